@@ -1,0 +1,155 @@
+#include "base/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace corvix {
+
+namespace {
+
+std::string trimFraction(std::string s) {
+    if (s.find('.') == std::string::npos)
+        return s;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::string formatGeneral(double v, int precision, int minExpDigits) {
+    if (std::isnan(v))
+        return "NAN";
+    if (std::isinf(v))
+        return v > 0 ? "INF" : "-INF";
+    if (precision < 1)
+        precision = 1;
+    if (precision > 17)
+        precision = 17;
+    if (v == 0.0)
+        return "0";
+
+    // Round to the significant digits first; the exponent of the rounded value decides.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                             precision - 1);
+    std::string sci(buf, res.ptr);
+    const auto ePos = sci.find('e');
+    std::string mantissa = sci.substr(0, ePos);
+    const int exponent = std::atoi(sci.c_str() + ePos + 1);
+    const bool negative = mantissa[0] == '-';
+    if (negative)
+        mantissa.erase(0, 1);
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.')
+            digits += c;
+
+    std::string out;
+    if (exponent >= precision || exponent < -5) {
+        out = trimFraction(mantissa);
+        out += 'E';
+        if (exponent < 0)
+            out += '-';
+        std::string e = std::to_string(std::abs(exponent));
+        while (static_cast<int>(e.size()) < minExpDigits)
+            e.insert(0, "0");
+        out += e;
+    } else if (exponent >= 0) {
+        out = digits.substr(0, static_cast<size_t>(exponent) + 1);
+        out += '.';
+        out += digits.substr(static_cast<size_t>(exponent) + 1);
+        out = trimFraction(out);
+    } else {
+        out = "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out += digits;
+        out = trimFraction(out);
+    }
+    return negative ? "-" + out : out;
+}
+
+QString generalText(double v, int precision, int minExpDigits) {
+    return QString::fromStdString(formatGeneral(v, precision, minExpDigits));
+}
+
+std::string formatShortest(double v) {
+    if (std::isnan(v) || std::isinf(v))
+        return formatGeneral(v);
+    if (v == 0.0)
+        return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general);
+    std::string s(buf, res.ptr);
+    // to_chars writes "1e+20"; keep the program's own exponent form.
+    const auto e = s.find('e');
+    if (e != std::string::npos) {
+        std::string mant = s.substr(0, e);
+        int exponent = std::atoi(s.c_str() + e + 1);
+        return mant + "E" + std::to_string(exponent);
+    }
+    return s;
+}
+
+std::optional<double> parseCellNumber(std::string_view t) {
+    size_t i = 0;
+    const size_t n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    const size_t intStart = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        ++i;
+    size_t digitCount = i - intStart;
+    if (i < n && t[i] == '.') {
+        ++i;
+        const size_t fracStart = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        digitCount += i - fracStart;
+    }
+    if (digitCount == 0)
+        return std::nullopt;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        const size_t expStart = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        if (i == expStart)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    std::string_view body = t;
+    bool negate = false;
+    if (body.front() == '+') {
+        body.remove_prefix(1);
+    } else if (body.front() == '-') {
+        body.remove_prefix(1);
+        negate = true;
+    }
+    double value = 0.0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone on overflow or underflow; decide by the exponent.
+        const auto e = body.find_first_of("eE");
+        const bool hugeExp = e != std::string_view::npos && body[e + 1] != '-';
+        value = hugeExp ? HUGE_VAL : 0.0;
+    } else if (res.ec != std::errc() || res.ptr != body.data() + body.size()) {
+        return std::nullopt;
+    }
+    return negate ? -value : value;
+}
+
+std::optional<double> parseCellNumber(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return parseCellNumber(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+} // namespace corvix
