@@ -153,3 +153,75 @@ std::optional<double> parseCellNumber(const QString& text) {
 }
 
 } // namespace corvix
+
+namespace corvix {
+
+namespace {
+
+std::string padLeft(std::string s, int width) {
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<size_t>(width - static_cast<int>(s.size())), ' ');
+    return s;
+}
+
+} // namespace
+
+std::string formatI10(long long v) { return padLeft(std::to_string(v), 10); }
+
+std::string formatFixed(double v, int width, int decimals) {
+    if (std::isnan(v) || std::isinf(v))
+        return padLeft(formatGeneral(v), width);
+    if (decimals < 0)
+        decimals = 0;
+    // 309 integer digits, the point, the decimals and a sign.
+    std::string buf(static_cast<size_t>(decimals) + 330, '\0');
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed,
+                             decimals);
+    buf.resize(static_cast<size_t>(res.ptr - buf.data()));
+    if (buf[0] == '-' && buf.find_first_not_of("-0.") == std::string::npos)
+        buf.erase(0, 1); // a negative value that rounds to zero
+    return padLeft(std::move(buf), width);
+}
+
+std::string formatR(double v) {
+    if (std::isnan(v) || std::isinf(v))
+        return padLeft(formatGeneral(v), 23);
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    std::string s(buf, res.ptr);
+    const auto e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    if (mantissa[0] != '-')
+        mantissa.insert(0, " ");
+    std::string digits = std::to_string(std::abs(exponent));
+    while (digits.size() < 4)
+        digits.insert(0, "0");
+    return mantissa + "E" + (exponent < 0 ? "-" : "+") + digits;
+}
+
+std::optional<int> parseFileInteger(std::string_view t) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    if (i == t.size())
+        return std::nullopt;
+    long long v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+        if (v > 2147483648LL)
+            return std::nullopt;
+    }
+    if (negative)
+        v = -v;
+    if (v > 2147483647LL || v < -2147483648LL)
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+} // namespace corvix

@@ -23,3 +23,24 @@ std::optional<double> parseCellNumber(std::string_view text);
 std::optional<double> parseCellNumber(const QString& text);
 
 } // namespace corvix
+
+namespace corvix {
+
+// Fixed number forms of the stored text files (documents, series templates).
+
+// I10: an integer right-aligned in 10 characters; a wider number is written in full.
+std::string formatI10(long long v);
+
+// Fixed notation with `decimals` decimals, right-aligned in `width` characters (F10.3 is
+// formatFixed(v, 10, 3)); a wider number is written in full. Never writes "-0.000".
+std::string formatFixed(double v, int width, int decimals);
+
+// R: 23 characters, a blank or minus sign, one digit, a point, 14 digits, "E", the
+// exponent's sign and 4 exponent digits (" 5.00000000000000E+0000").
+std::string formatR(double v);
+
+// An integer field: optional sign and decimal digits, nothing else; nothing when it does not
+// fit in 32 bits.
+std::optional<int> parseFileInteger(std::string_view text);
+
+} // namespace corvix

@@ -1,5 +1,27 @@
+#include "app/CommandLine.h"
+#include "cli/Cli.h"
+#include "ui/main/TMainForm.h"
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+
+    if (corvix::isCliInvocation(words)) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        return corvix::runCli(words, out, err);
+    }
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Corvix"));
+    QApplication::setOrganizationName(QStringLiteral("Marrick"));
+    corvix::TMainForm form;
+    form.setStartArgs(corvix::parseStartArgs(words));
+    form.show();
+    return app.exec();
 }

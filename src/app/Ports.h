@@ -1,0 +1,110 @@
+#pragma once
+// How the core talks to the platform. The widgets implement these, the command line has its
+// own quiet versions, and tests fake them.
+#include "base/Types.h"
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace corvix {
+
+enum class Button { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
+
+class Prompter {
+  public:
+    virtual ~Prompter() = default;
+    virtual void error(const QString& text, int helpTopic = 0) = 0;
+    virtual void warning(const QString& text, int helpTopic = 0) = 0;
+    virtual void information(const QString& text, int helpTopic = 0) = 0;
+    virtual Button confirm(const QString& text, Buttons buttons, int helpTopic = 0) = 0;
+};
+
+// "\r" inside a quoted message is a line break on every port.
+inline QString messageText(const QString& text) {
+    QString s = text;
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+class ClipboardPort {
+  public:
+    virtual ~ClipboardPort() = default;
+    virtual QString text() const = 0;
+    virtual bool hasText() const = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual void clear() = 0;
+    // A page picture in several forms at once; any may be empty.
+    virtual void setPicture(const QByteArray& emf, const QByteArray& svg,
+                            const QByteArray& png) = 0;
+};
+
+enum class Orientation { Portrait = 0, Landscape = 1 };
+
+// The printer as the page layout sees it: all sizes in device units (printer dots).
+struct PrinterGeometry {
+    int dpiX = 600;
+    int dpiY = 600;
+    QSize paper;      // physical page size at the current orientation
+    int offsetX = 0;  // printable area's top-left corner
+    int offsetY = 0;
+    QSize printable;  // printable width and height
+    friend bool operator==(const PrinterGeometry&, const PrinterGeometry&) = default;
+};
+
+class PrinterPort {
+  public:
+    virtual ~PrinterPort() = default;
+    virtual QString name() const = 0;
+    virtual bool isVirtual() const = 0;
+    virtual void setOrientation(Orientation o) = 0;
+    virtual Orientation orientation() const = 0;
+    virtual PrinterGeometry geometry() const = 0;
+};
+
+// A4 at 600 dots per inch with 100-dot margins: the printer of a machine that has none, and
+// of every test and command-line run, so that every figure is the same everywhere.
+class VirtualPrinter : public PrinterPort {
+  public:
+    explicit VirtualPrinter(int dpi = 600);
+    QString name() const override;
+    bool isVirtual() const override { return true; }
+    void setOrientation(Orientation o) override { orientation_ = o; }
+    Orientation orientation() const override { return orientation_; }
+    PrinterGeometry geometry() const override;
+
+  private:
+    int dpi_;
+    Orientation orientation_ = Orientation::Portrait;
+};
+
+class SettingsStore {
+  public:
+    virtual ~SettingsStore() = default;
+    virtual QStringList fileHistory() const = 0;
+    virtual void setFileHistory(const QStringList& files) = 0;
+    virtual QString defaultSeriesTemplateFile() const = 0;
+    virtual void setDefaultSeriesTemplateFile(const QString& path) = 0;
+};
+
+class FileDialogPort {
+  public:
+    virtual ~FileDialogPort() = default;
+    // Filters in Qt's form: "Text (*.txt);;All files (*)". Nothing when cancelled.
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter,
+                                            const QString& dir = {}) = 0;
+    virtual std::optional<QString> saveFile(const QString& title, const QString& filter,
+                                            const QString& dir = {}) = 0;
+};
+
+class HelpPort {
+  public:
+    virtual ~HelpPort() = default;
+    virtual void contents() = 0;
+    virtual void topic(int number) = 0;
+    virtual void search(const QString& keyword) = 0;
+};
+
+} // namespace corvix

@@ -1,0 +1,117 @@
+#pragma once
+// The running program's state: the document, the selection, the view window with the
+// screen mapping, and the undo stack. Every command goes through edit().
+#include "app/Ports.h"
+#include "base/TDrawProps.h"
+#include "model/Document.h"
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <functional>
+
+namespace corvix {
+
+enum ChangeFlag : unsigned {
+    ChangeContent = 1u << 0,   // page objects or data sets
+    ChangePages = 1u << 1,     // pages added, removed, renamed or reordered
+    ChangeData = 1u << 2,      // plot data sets
+    ChangeSelection = 1u << 3, // selection only
+    ChangeView = 1u << 4,      // view window, zoom, current page
+    ChangeSettings = 1u << 5,  // document settings (pens, fonts, grid, snap)
+    ChangeFile = 1u << 6,      // file name or modified state
+    ChangeAll = 0xFFFFu,
+};
+
+enum class SelTextKind { None, Page, XTitle, YTitle };
+
+struct Selection {
+    SelTextKind textKind = SelTextKind::None;
+    int SelText = -1;  // index of the page's text box, or of the plot whose title is selected
+    int SelShape = -1;
+    int SelImage = -1;
+    int SelLegend = -1;
+    int SelPlot = -1;
+    int SelPlotData = -1;
+    int SelSeries = -1;
+    bool empty() const {
+        return textKind == SelTextKind::None && SelShape < 0 && SelImage < 0 && SelLegend < 0 &&
+               SelPlot < 0 && SelPlotData < 0 && SelSeries < 0;
+    }
+    friend bool operator==(const Selection&, const Selection&) = default;
+};
+
+constexpr int kUndoDepth = 10;
+
+class Session : public QObject {
+    Q_OBJECT
+  public:
+    explicit Session(PrinterPort& printer, QObject* parent = nullptr);
+
+    const Document& doc() const { return doc_; }
+    PrinterPort& printer() { return printer_; }
+    const PrinterPort& printer() const { return printer_; }
+
+    // Runs a change of the document: takes the undo snapshot of the content first (when the
+    // change touches content), marks the document modified and tells the views.
+    void edit(unsigned flags, const std::function<void(Document&)>& fn);
+    // Replaces the document wholesale (New, Open): empty undo stack, selection cleared.
+    void replaceDocument(Document d);
+    bool canUndo() const { return !undo_.isEmpty(); }
+    int undoDepth() const { return static_cast<int>(undo_.size()); }
+    void undo();
+    quint64 revision() const { return revision_; }
+
+    // Current page and the printer set to its orientation.
+    int currentPage() const { return currentPage_; }
+    const TPlotPage& page() const { return doc_.content.Pages.at(currentPage_); }
+    void setCurrentPage(int index);
+    PrinterGeometry pageGeometry() const; // printer geometry at the current page's orientation
+
+    const Selection& selection() const { return selection_; }
+    void setSelection(const Selection& s);
+    void clearPageSelection();
+
+    // The view: page device units -> paint-box pixels.
+    const TDrawProps& scrDrawProps() const { return scr_; }
+    const ViewWindow& view() const { return view_; }
+    void setViewport(QSize paintBox, double screenDpi);
+    QSize viewport() const { return paintBox_; }
+    double screenDpi() const { return screenDpi_; }
+    void SetScrDrawPropsScale();
+    void SetPageLimits();
+    void SetPageWidth();
+    void SetZoomPercent(double percent);
+    void SetAllPageExtents(const QList<QRect>& drawnScreenRects);
+    // The zoom the view window shows, in percent (not rounded).
+    double zoomPercent() const;
+    QString zoomText() const; // "87%"
+    // Reads a typed zoom ("150", "150%"); nothing when not a number. Clamped to 20 … 750.
+    static std::optional<double> parseZoomText(const QString& text);
+    bool pageFits() const;
+    QPoint scrollPositions() const;       // -50 … 50 each
+    void scrollTo(Qt::Orientation o, int position);
+    void setView(const ViewWindow& v); // sets the window and the mapping
+
+    bool runMode() const { return runMode_; }
+    void setRunMode(bool on);
+
+  signals:
+    void changed(unsigned flags);
+
+  private:
+    void notify(unsigned flags);
+    PrinterPort& printer_;
+    Document doc_;
+    QList<Content> undo_; // newest first
+    quint64 revision_ = 0;
+    int currentPage_ = 0;
+    Selection selection_;
+    TDrawProps scr_;
+    ViewWindow view_;
+    QSize paintBox_{800, 600};
+    double screenDpi_ = 96.0;
+    bool runMode_ = false;
+};
+
+} // namespace corvix

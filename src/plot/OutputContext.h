@@ -1,0 +1,53 @@
+#pragma once
+// Everything that differs between drawing for the screen and drawing for a printer (or a
+// metafile, PDF, SVG or PNG, which all take the printer's path). Drawing code asks this
+// object and never tests which output it is on.
+#include "base/TDrawProps.h"
+#include <QPoint>
+
+namespace corvix {
+
+class OutputContext {
+  public:
+    enum class Kind { Screen, Printer };
+
+    // The page view: page device units mapped to paint-box pixels by `scr`; pen widths
+    // scale with the zoom.
+    static OutputContext screen(const TDrawProps& scr, int dpiX, int dpiY);
+    // A printer-like device at dpiX × dpiY whose origin is the printable area's top-left
+    // corner at (clipLeft, clipTop) page device units.
+    static OutputContext printer(int dpiX, int dpiY, int clipLeft, int clipTop);
+
+    Kind kind() const { return kind_; }
+    double pxPerMmX() const { return pxPerMmX_; }
+    double pxPerMmY() const { return pxPerMmY_; }
+    int dpiX() const { return dpiX_; }
+    int dpiY() const { return dpiY_; }
+    // Pen-width factor: 1 on printers, the screen mapping's horizontal scale on the screen.
+    double lineScale() const { return lineScale_; }
+    // Device pixels per millimetre for laying dash patterns.
+    double dashScale() const { return pxPerMmX_ * lineScale_; }
+    const TDrawProps& screenMapping() const { return scr_; }
+
+    // A page position in millimetres on the device.
+    QPoint pagePoint(double xMm, double yMm) const;
+    int pageX(double xMm) const;
+    int pageY(double yMm) const;
+    // A position in page device units (printer dots from the paper's corner) on the device.
+    int unitX(double u) const;
+    int unitY(double u) const;
+    // Device pen width of a pen in tenths of a millimetre: at least 1 pixel.
+    int penWidth(int tenthsMm) const;
+    // GDI font height (negative: em pixels) of a font of the given size in points.
+    int fontHeight(double points) const;
+
+  private:
+    Kind kind_ = Kind::Printer;
+    TDrawProps scr_;
+    int dpiX_ = 600, dpiY_ = 600;
+    double pxPerMmX_ = 0, pxPerMmY_ = 0;
+    double lineScale_ = 1.0;
+    int clipLeft_ = 0, clipTop_ = 0;
+};
+
+} // namespace corvix

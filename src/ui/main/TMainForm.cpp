@@ -1,0 +1,420 @@
+#include "ui/main/TMainForm.h"
+
+#include "base/Rounding.h"
+#include "ui/main/Icons.h"
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace corvix {
+
+namespace {
+
+const QStringList kZoomItems = {"500%",       "200%",       "150%",   "100%",   "75%",
+                                "50%",        "Whole Page", "Page Width", "Extents"};
+const double kZoomPercents[] = {500, 200, 150, 100, 75, 50};
+
+} // namespace
+
+TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
+    : QMainWindow(parent), printer_(std::move(printer)) {
+    if (!printer_)
+        printer_ = std::make_unique<QtPrinterPort>();
+    session_ = std::make_unique<Session>(*printer_);
+    prompter_ = std::make_unique<QtPrompter>(this);
+    setObjectName(QStringLiteral("MainForm"));
+    resize(1000, 760);
+
+    buildActions();
+    buildMenus();
+    buildToolBar();
+    buildCentral();
+
+    setHandler(Cmd::Exit, [this] { close(); });
+    setHandler(Cmd::ZoomWholePage, [this] { Page1Click(); });
+    setHandler(Cmd::ZoomPageWidth, [this] { PageWidth1Click(); });
+    setHandler(Cmd::ZoomExtents, [this] { Extents1Click(); });
+    for (Cmd c : {Cmd::PageGrid, Cmd::Ruler, Cmd::PrintableArea, Cmd::PlotTreeView})
+        setHandler(c, [this, c] { toggleSwitch(c); });
+
+    connect(session_.get(), &Session::changed, this, &TMainForm::onSessionChanged);
+    rebuildTabs();
+    SetCaption();
+    SetMenus();
+
+    if (printer_->isVirtual())
+        statusPanels_[1]->setText(
+            QStringLiteral("No printer installed: pages are laid out for the virtual printer "
+                           "(A4, %1 dpi).")
+                .arg(printer_->geometry().dpiX));
+    else
+        statusPanels_[1]->setText(QStringLiteral("Printer: %1").arg(printer_->name()));
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::buildActions() {
+    for (const CommandInfo& ci : Commands::all()) {
+        auto* a = new QAction(ci.caption, this);
+        a->setShortcut(ci.shortcut);
+        a->setCheckable(ci.checkable);
+        a->setChecked(ci.checked);
+        a->setVisible(!ci.hidden);
+        a->setEnabled(false);
+        if (!ci.toolHint.isEmpty()) {
+            a->setToolTip(ci.toolHint);
+            a->setIcon(commandIcon(ci.id));
+        }
+        const int key = static_cast<int>(ci.id);
+        connect(a, &QAction::triggered, this, [this, key] {
+            auto it = handlers_.constFind(key);
+            if (it != handlers_.constEnd())
+                (*it)();
+        });
+        actions_.insert(key, a);
+    }
+}
+
+void TMainForm::setHandler(Cmd id, std::function<void()> fn) {
+    handlers_.insert(static_cast<int>(id), std::move(fn));
+}
+
+void TMainForm::buildMenus() {
+    QHash<QString, QMenu*> menus;
+    QHash<QString, QMenu*> submenus;
+    for (const CommandInfo& ci : Commands::all()) {
+        QMenu*& top = menus[ci.menu];
+        if (!top)
+            top = menuBar()->addMenu(ci.menu);
+        QMenu* target = top;
+        if (!ci.submenu.isEmpty()) {
+            QMenu*& sub = submenus[ci.menu + QLatin1Char('/') + ci.submenu];
+            if (!sub) {
+                if (ci.separatorBefore)
+                    top->addSeparator();
+                sub = top->addMenu(ci.submenu);
+            }
+            target = sub;
+        } else if (ci.separatorBefore) {
+            QAction* sep = top->addSeparator();
+            // The separator above the file history shows only when the history has entries.
+            if (ci.id == Cmd::History1)
+                sep->setVisible(false);
+        }
+        target->addAction(actions_.value(static_cast<int>(ci.id)));
+    }
+}
+
+void TMainForm::buildToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+    for (Cmd c : Commands::toolBar()) {
+        if (c == Commands::ToolSeparator) {
+            bar->addSeparator();
+            continue;
+        }
+        bar->addAction(actions_.value(static_cast<int>(c)));
+        if (c == Cmd::ZoomExtents) {
+            zoomComboBox_ = new QComboBox(bar);
+            zoomComboBox_->setObjectName(QStringLiteral("ZoomComboBox"));
+            zoomComboBox_->setToolTip(QStringLiteral("Zoom Percent"));
+            zoomComboBox_->setEditable(true);
+            zoomComboBox_->setInsertPolicy(QComboBox::NoInsert);
+            zoomComboBox_->addItems(kZoomItems);
+            zoomComboBox_->setMinimumContentsLength(9);
+            zoomComboBox_->lineEdit()->installEventFilter(this);
+            connect(zoomComboBox_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxSelect);
+            bar->addWidget(zoomComboBox_);
+        }
+    }
+}
+
+void TMainForm::buildCentral() {
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    // The status bar sits under the tool bar, as users of the program know it.
+    statusBar_ = new QStatusBar(central);
+    statusBar_->setObjectName(QStringLiteral("StatusBar"));
+    statusBar_->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        statusPanels_[i] = new QLabel(statusBar_);
+        statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
+        statusPanels_[i]->setFrameShadow(QFrame::Sunken);
+        statusBar_->addWidget(statusPanels_[i], i == 0 ? 0 : 1);
+    }
+    statusPanels_[0]->setFixedWidth(150);
+    statusBar_->installEventFilter(this);
+    v->addWidget(statusBar_);
+
+    splitter1_ = new QSplitter(Qt::Horizontal, central);
+    splitter1_->setObjectName(QStringLiteral("Splitter1"));
+    treeView_ = new QTreeWidget(splitter1_);
+    treeView_->setObjectName(QStringLiteral("TreeView"));
+    treeView_->setHeaderHidden(true);
+
+    auto* tabPanel = new QWidget(splitter1_);
+    tabPanel->setObjectName(QStringLiteral("PagePanel"));
+    auto* tv = new QVBoxLayout(tabPanel);
+    tv->setContentsMargins(0, 0, 0, 0);
+    tv->setSpacing(0);
+    tabControl_ = new QTabBar(tabPanel);
+    tabControl_->setObjectName(QStringLiteral("TabControl"));
+    tabControl_->setExpanding(false);
+    tv->addWidget(tabControl_);
+
+    auto* grid = new QGridLayout();
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    paintBox_ = new PageView(*session_, tabPanel);
+    paintBox_->setObjectName(QStringLiteral("PaintBox"));
+    grid->addWidget(paintBox_, 0, 0);
+
+    rightPanel_ = new QWidget(tabPanel);
+    auto* rl = new QVBoxLayout(rightPanel_);
+    rl->setContentsMargins(0, 0, 0, 0);
+    yScrollBar_ = new QScrollBar(Qt::Vertical, rightPanel_);
+    yScrollBar_->setObjectName(QStringLiteral("YScrollBar"));
+    rl->addWidget(yScrollBar_);
+    grid->addWidget(rightPanel_, 0, 1);
+
+    bottomPanel_ = new QWidget(tabPanel);
+    auto* bl = new QHBoxLayout(bottomPanel_);
+    bl->setContentsMargins(0, 0, 0, 0);
+    xScrollBar_ = new QScrollBar(Qt::Horizontal, bottomPanel_);
+    xScrollBar_->setObjectName(QStringLiteral("XScrollBar"));
+    bl->addWidget(xScrollBar_);
+    grid->addWidget(bottomPanel_, 1, 0);
+    tv->addLayout(grid, 1);
+
+    for (QScrollBar* sb : {xScrollBar_, yScrollBar_}) {
+        sb->setRange(-50, 50);
+        sb->setPageStep(10);
+        sb->setSingleStep(1);
+    }
+    connect(xScrollBar_, &QScrollBar::actionTriggered, this,
+            [this](int a) { scrollBarAction(Qt::Horizontal, a); });
+    connect(yScrollBar_, &QScrollBar::actionTriggered, this,
+            [this](int a) { scrollBarAction(Qt::Vertical, a); });
+    bottomPanel_->hide();
+    rightPanel_->hide();
+
+    splitter1_->addWidget(treeView_);
+    splitter1_->addWidget(tabPanel);
+    splitter1_->setStretchFactor(0, 0);
+    splitter1_->setStretchFactor(1, 1);
+    splitter1_->setSizes({180, 800});
+    v->addWidget(splitter1_, 1);
+    setCentralWidget(central);
+
+    connect(paintBox_, &PageView::resized, this, &TMainForm::PagePanelResize);
+}
+
+QString TMainForm::statusText(int panel) const {
+    return panel >= 0 && panel < 2 ? statusPanels_[panel]->text() : QString();
+}
+
+void TMainForm::toggleSwitch(Cmd id) {
+    if (id == Cmd::PlotTreeView) {
+        const bool on = action(Cmd::PlotTreeView)->isChecked();
+        treeView_->setVisible(on);
+        return;
+    }
+    ViewSwitches s;
+    s.pageGrid = action(Cmd::PageGrid)->isChecked();
+    s.ruler = action(Cmd::Ruler)->isChecked();
+    s.printableArea = action(Cmd::PrintableArea)->isChecked();
+    paintBox_->setSwitches(s);
+}
+
+void TMainForm::onSessionChanged(unsigned flags) {
+    if (flags & ChangePages)
+        rebuildTabs();
+    if (flags & ChangeFile)
+        SetCaption();
+    SetMenus();
+    paintBox_->update();
+}
+
+void TMainForm::rebuildTabs() {
+    const QSignalBlocker block(tabControl_);
+    while (tabControl_->count() > 0)
+        tabControl_->removeTab(0);
+    for (const TPlotPage& p : session_->doc().pages())
+        tabControl_->addTab(p.Name);
+    tabControl_->setCurrentIndex(session_->currentPage());
+}
+
+void TMainForm::SetMenus() {
+    for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it)
+        it.value()->setEnabled(handlers_.contains(it.key()));
+}
+
+void TMainForm::SetCaption() {
+    const QString& f = session_->doc().FileName;
+    const QString caption =
+        f.isEmpty() ? QStringLiteral("Corvix")
+                    : QStringLiteral("Corvix - ") +
+                          f.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    setWindowTitle(caption);
+}
+
+void TMainForm::Page1Click() {
+    session_->SetPageLimits();
+    SetScrollBars();
+    paintBox_->update();
+    SetZoomComboBox();
+}
+
+void TMainForm::PageWidth1Click() {
+    session_->SetPageWidth();
+    SetScrollBars();
+    paintBox_->update();
+    SetZoomComboBox();
+}
+
+void TMainForm::Extents1Click() {
+    session_->SetAllPageExtents(paintBox_->rendered().all());
+    SetScrollBars();
+    paintBox_->update();
+    SetZoomComboBox();
+}
+
+void TMainForm::ZoomComboBoxSelect(int index) {
+    if (index >= 0 && index <= 5) {
+        session_->SetZoomPercent(kZoomPercents[index]);
+        SetScrollBars();
+        paintBox_->update();
+    } else if (index == 6) {
+        Page1Click();
+    } else if (index == 7) {
+        PageWidth1Click();
+    } else if (index == 8) {
+        Extents1Click();
+    }
+    // The box ends up showing the computed percentage, not the chosen item.
+    QTimer::singleShot(0, this, &TMainForm::SetZoomComboBox);
+}
+
+void TMainForm::ZoomComboBoxKeyDown() {
+    QString text = zoomComboBox_->currentText();
+    if (!text.endsWith(QLatin1Char('%')))
+        zoomComboBox_->setEditText(text + QLatin1Char('%'));
+    const auto value = Session::parseZoomText(text);
+    if (!value) {
+        SetZoomComboBox();
+        return;
+    }
+    session_->SetZoomPercent(*value);
+    zoomComboBox_->setEditText(QString::number(roundEven(*value)) + QLatin1Char('%'));
+    SetScrollBars();
+    paintBox_->update();
+}
+
+void TMainForm::SetZoomComboBox() {
+    zoomComboBox_->setCurrentIndex(-1);
+    zoomComboBox_->setEditText(session_->zoomText());
+}
+
+void TMainForm::SetScrollBars() {
+    const bool show = !session_->pageFits();
+    if (show) {
+        const QPoint pos = session_->scrollPositions();
+        const QSignalBlocker bx(xScrollBar_), by(yScrollBar_);
+        xScrollBar_->setValue(pos.x());
+        yScrollBar_->setValue(pos.y());
+    }
+    if (bottomPanel_->isVisibleTo(this) != show || rightPanel_->isVisibleTo(this) != show) {
+        bottomPanel_->setVisible(show);
+        rightPanel_->setVisible(show);
+    }
+}
+
+void TMainForm::scrollBarAction(Qt::Orientation o, int action) {
+    QScrollBar* sb = o == Qt::Horizontal ? xScrollBar_ : yScrollBar_;
+    // Tracking has already painted the last position: the final release repaints nothing
+    // (the view renders only when the mapping has changed).
+    if (action == QAbstractSlider::SliderNoAction || action == QAbstractSlider::SliderToMinimum ||
+        action == QAbstractSlider::SliderToMaximum)
+        return;
+    session_->scrollTo(o, sb->sliderPosition());
+    paintBox_->update();
+}
+
+void TMainForm::PagePanelResize() {
+    session_->setViewport(paintBox_->size(), paintBox_->logicalDpiX());
+    SetZoomComboBox();
+    SetScrollBars();
+    paintBox_->update();
+}
+
+void TMainForm::StatusBarResize() {
+    statusPanels_[0]->setFixedWidth(roundEven(statusBar_->width() / 2.0));
+}
+
+void TMainForm::processStartArgs() {
+    if (startArgs_.any) {
+        rebuildTabs();
+        QStringList notes;
+        if (!startArgs_.documentPath.isEmpty())
+            notes << QStringLiteral("Opening a document from the command line is not available "
+                                    "in this version yet: \"%1\" was not opened.")
+                         .arg(startArgs_.documentPath);
+        if (startArgs_.handOver)
+            notes << QStringLiteral("The data hand-over (MARRICK_DATA) is not available in this "
+                                    "version yet.");
+        if (!notes.isEmpty()) {
+            statusPanels_[1]->setText(notes.join(QLatin1Char(' ')));
+            std::fprintf(stderr, "corvix: %s\n", qPrintable(notes.join(QLatin1Char(' '))));
+        }
+    }
+    Page1Click();
+    SetCaption();
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (firstShow_) {
+        firstShow_ = false;
+        session_->setViewport(paintBox_->size(), paintBox_->logicalDpiX());
+        processStartArgs();
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) { e->accept(); }
+
+bool TMainForm::eventFilter(QObject* obj, QEvent* e) {
+    if (zoomComboBox_ && obj == zoomComboBox_->lineEdit() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ZoomComboBoxKeyDown();
+            return true;
+        }
+    }
+    if (obj == statusBar_ && e->type() == QEvent::Resize)
+        StatusBarResize();
+    return QMainWindow::eventFilter(obj, e);
+}
+
+} // namespace corvix

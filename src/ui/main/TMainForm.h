@@ -1,0 +1,96 @@
+#pragma once
+// The main window: menus and tool bar built from the command table, the status bar, the
+// tree, the page tabs and the page view with its scroll bars.
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "app/Session.h"
+#include "ui/main/PageView.h"
+#include "ui/main/QtPorts.h"
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollBar;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QTreeWidget;
+class QWidget;
+
+namespace corvix {
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    // `printer` may be null: the form then uses the system's printer (or the virtual one).
+    explicit TMainForm(std::unique_ptr<PrinterPort> printer = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    Session& session() { return *session_; }
+    PageView* PaintBox() const { return paintBox_; }
+    QComboBox* ZoomComboBox() const { return zoomComboBox_; }
+    QTabBar* TabControl() const { return tabControl_; }
+    QScrollBar* XScrollBar() const { return xScrollBar_; }
+    QScrollBar* YScrollBar() const { return yScrollBar_; }
+    QStatusBar* StatusBar() const { return statusBar_; }
+    QTreeWidget* TreeView() const { return treeView_; }
+    QAction* action(Cmd id) const { return actions_.value(static_cast<int>(id)); }
+    QString statusText(int panel) const;
+
+    // What the command line asked for; handled when the window is first shown.
+    void setStartArgs(const StartArgs& args) { startArgs_ = args; }
+
+    // Commands of the view.
+    void Page1Click();
+    void PageWidth1Click();
+    void Extents1Click();
+    void ZoomComboBoxSelect(int index);
+    void ZoomComboBoxKeyDown(); // Enter in the zoom box
+    void SetZoomComboBox();
+    void SetScrollBars();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+  private:
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildCentral();
+    void setHandler(Cmd id, std::function<void()> fn);
+    void toggleSwitch(Cmd id);
+    void onSessionChanged(unsigned flags);
+    void rebuildTabs();
+    void SetMenus();
+    void SetCaption();
+    void PagePanelResize();
+    void StatusBarResize();
+    void scrollBarAction(Qt::Orientation o, int action);
+    void processStartArgs();
+
+    std::unique_ptr<PrinterPort> printer_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<QtPrompter> prompter_;
+    QHash<int, QAction*> actions_;
+    QHash<int, std::function<void()>> handlers_;
+    PageView* paintBox_ = nullptr;
+    QComboBox* zoomComboBox_ = nullptr;
+    QTabBar* tabControl_ = nullptr;
+    QWidget* bottomPanel_ = nullptr;
+    QWidget* rightPanel_ = nullptr;
+    QScrollBar* xScrollBar_ = nullptr;
+    QScrollBar* yScrollBar_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusPanels_[2] = {nullptr, nullptr};
+    QTreeWidget* treeView_ = nullptr;
+    QSplitter* splitter1_ = nullptr;
+    StartArgs startArgs_;
+    bool firstShow_ = true;
+};
+
+} // namespace corvix

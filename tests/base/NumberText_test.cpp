@@ -1,0 +1,91 @@
+#include "base/NumberText.h"
+#include <QLocale>
+#include <clocale>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+struct FormatRow {
+    double v;
+    int precision;
+    int expDigits;
+    const char* text;
+};
+
+const FormatRow kFormatRows[] = {
+    {0, 8, 0, "0"},
+    {1, 8, 0, "1"},
+    {-2.25, 8, 0, "-2.25"},
+    {0.1 + 0.2, 8, 0, "0.3"},
+    {1.0 / 3.0, 8, 0, "0.33333333"},
+    {12345678, 8, 0, "12345678"},
+    {123456789, 8, 0, "1.2345679E8"},
+    {99999999.5, 8, 0, "1E8"},
+    {0.00001, 8, 0, "0.00001"},
+    {0.000001, 8, 0, "1E-6"},
+    {1.5e-6, 8, 4, "1.5E-0006"},
+    {2.5e12, 8, 4, "2.5E0012"},
+    {1234.5678, 4, 0, "1235"},
+    {7.5, 4, 0, "7.5"},
+    {-0.000123456789, 8, 0, "-0.00012345679"},
+};
+
+void checkTable() {
+    for (const FormatRow& r : kFormatRows)
+        EXPECT_EQ(formatGeneral(r.v, r.precision, r.expDigits), r.text) << r.v;
+}
+
+} // namespace
+
+TEST(NumberText, GeneralFormat) { checkTable(); }
+
+TEST(NumberText, GeneralFormatIgnoresTheLocale) {
+    // The decimal separator is a point whatever the user's regional settings say.
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        std::setlocale(LC_ALL, "de_DE");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    checkTable();
+    EXPECT_EQ(parseCellNumber(std::string_view("1.5")), 1.5);
+    EXPECT_FALSE(parseCellNumber(std::string_view("1,5")));
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, old.c_str());
+}
+
+TEST(NumberText, Shortest) {
+    EXPECT_EQ(formatShortest(5), "5");
+    EXPECT_EQ(formatShortest(7.5), "7.5");
+    EXPECT_EQ(formatShortest(0), "0");
+    EXPECT_EQ(formatShortest(-120), "-120");
+    EXPECT_EQ(formatShortest(1e21), "1E21");
+}
+
+TEST(NumberText, CellNumberForm) {
+    struct Row {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Row rows[] = {
+        {"1", true, 1},       {"-1.5", true, -1.5}, {"+2", true, 2},    {".5", true, 0.5},
+        {"5.", true, 5},      {"1e3", true, 1000},  {"1E-3", true, 0.001}, {"1e+3", true, 1000},
+        {"-0", true, 0},      {"007", true, 7},     {"", false, 0},     {" 1", false, 0},
+        {"1 ", false, 0},     {"nan", false, 0},    {"inf", false, 0},  {"-inf", false, 0},
+        {"0x10", false, 0},   {"1e", false, 0},     {"e5", false, 0},   {"+", false, 0},
+        {".", false, 0},      {"1,5", false, 0},    {"--1", false, 0},  {"1.2.3", false, 0},
+        {"1e5x", false, 0},   {"+-1", false, 0},
+    };
+    for (const Row& r : rows) {
+        const auto v = parseCellNumber(std::string_view(r.text));
+        EXPECT_EQ(v.has_value(), r.ok) << r.text;
+        if (v && r.ok)
+            EXPECT_DOUBLE_EQ(*v, r.value) << r.text;
+    }
+    // Out of range: overflow is infinite, underflow is zero, never an error.
+    EXPECT_TRUE(std::isinf(*parseCellNumber(std::string_view("1e999"))));
+    EXPECT_EQ(*parseCellNumber(std::string_view("-1e-999")), 0.0);
+    EXPECT_EQ(*parseCellNumber(QStringLiteral("2.5")), 2.5);
+}

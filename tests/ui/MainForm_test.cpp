@@ -1,0 +1,167 @@
+#include "ui/main/TMainForm.h"
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+struct MainFormFixture : ::testing::Test {
+    std::unique_ptr<TMainForm> form;
+    void SetUp() override {
+        form = std::make_unique<TMainForm>(std::make_unique<VirtualPrinter>());
+        form->resize(1000, 760);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QCoreApplication::processEvents();
+    }
+    void typeZoom(const QString& text) {
+        QLineEdit* e = form->ZoomComboBox()->lineEdit();
+        e->selectAll();
+        e->setText(text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QStringList menuCaptions(const QString& menu) {
+        for (QAction* a : form->menuBar()->actions())
+            if (a->text() == menu) {
+                QStringList out;
+                for (QAction* b : a->menu()->actions())
+                    if (!b->isSeparator())
+                        out << b->text();
+                return out;
+            }
+        return {};
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormFixture, StartsWithPageOneAtWholePage) {
+    EXPECT_EQ(form->windowTitle(), "Corvix");
+    ASSERT_EQ(form->TabControl()->count(), 1);
+    EXPECT_EQ(form->TabControl()->tabText(0), "Page 1");
+    const ViewWindow v = form->session().view();
+    EXPECT_EQ(v, (ViewWindow{0, 4961, 0, 7016}));
+    EXPECT_TRUE(form->ZoomComboBox()->currentText().endsWith('%'));
+    EXPECT_FALSE(form->XScrollBar()->isVisible());
+    EXPECT_FALSE(form->YScrollBar()->isVisible());
+    EXPECT_TRUE(form->statusText(1).contains("virtual printer"));
+}
+
+TEST_F(MainFormFixture, MenusFollowTheCommandTable) {
+    QStringList tops;
+    for (QAction* a : form->menuBar()->actions())
+        tops << a->text();
+    EXPECT_EQ(tops, (QStringList{"&File", "&Edit", "&View", "&Insert", "&Format", "&Layout",
+                                 "&Help"}));
+    EXPECT_EQ(menuCaptions("&Insert"), (QStringList{"P&lot...", "Plot &Data", "&Text...",
+                                                    "&Shape...", "&Image...", "&Page"}));
+    EXPECT_EQ(menuCaptions("&Layout"), (QStringList{"Move &Up", "Move to &Top", "Move &Down",
+                                                    "Move to &Bottom", "&Expand All",
+                                                    "&Collapse All"}));
+    // Commands that later work builds are shown disabled; the view commands work.
+    EXPECT_FALSE(form->action(Cmd::Open)->isEnabled());
+    EXPECT_FALSE(form->action(Cmd::Undo)->isEnabled());
+    EXPECT_FALSE(form->action(Cmd::Delete)->isEnabled());
+    EXPECT_TRUE(form->action(Cmd::Exit)->isEnabled());
+    EXPECT_TRUE(form->action(Cmd::ZoomExtents)->isEnabled());
+    EXPECT_TRUE(form->action(Cmd::PageGrid)->isChecked());
+    EXPECT_FALSE(form->action(Cmd::CreateFilesFromBatch)->isVisible());
+    EXPECT_FALSE(form->action(Cmd::History1)->isVisible());
+}
+
+TEST_F(MainFormFixture, ZoomBoxItemsEndShowingAPercentage) {
+    QComboBox* box = form->ZoomComboBox();
+    ASSERT_EQ(box->count(), 9);
+    EXPECT_EQ(box->itemText(0), "500%");
+    EXPECT_EQ(box->itemText(6), "Whole Page");
+    EXPECT_EQ(box->itemText(8), "Extents");
+
+    form->ZoomComboBoxSelect(0); // 500 %
+    QTest::qWait(10);
+    EXPECT_EQ(box->currentText(), "500%");
+    EXPECT_NEAR(form->session().zoomPercent(), 500, 1e-6);
+    EXPECT_TRUE(form->XScrollBar()->isVisible());
+    EXPECT_TRUE(form->YScrollBar()->isVisible());
+
+    form->ZoomComboBoxSelect(6); // Whole Page
+    QTest::qWait(10);
+    EXPECT_TRUE(box->currentText().endsWith('%')) << box->currentText().toStdString();
+    EXPECT_NE(box->currentText(), "Whole Page");
+    EXPECT_FALSE(form->XScrollBar()->isVisible()) << "the whole page fits";
+}
+
+TEST_F(MainFormFixture, TypedZoomIsClampedAndShown) {
+    typeZoom("10");
+    EXPECT_EQ(form->ZoomComboBox()->currentText(), "20%");
+    EXPECT_NEAR(form->session().zoomPercent(), 20, 1e-6);
+    typeZoom("1000%");
+    EXPECT_EQ(form->ZoomComboBox()->currentText(), "750%");
+    EXPECT_NEAR(form->session().zoomPercent(), 750, 1e-6);
+    const ViewWindow before = form->session().view();
+    typeZoom("abc");
+    EXPECT_EQ(form->ZoomComboBox()->currentText(), "750%");
+    EXPECT_EQ(form->session().view(), before);
+}
+
+TEST_F(MainFormFixture, PageWidthExtentsAndScrolling) {
+    form->PageWidth1Click();
+    const ViewWindow v = form->session().view();
+    EXPECT_EQ(v.Left, 0);
+    EXPECT_EQ(v.Right, 4961);
+    EXPECT_TRUE(form->YScrollBar()->isVisible());
+    EXPECT_EQ(form->YScrollBar()->value(), 0);
+
+    // One click on the arrow moves the window and repaints at once.
+    const int renders = form->PaintBox()->renderCount();
+    form->YScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCoreApplication::processEvents();
+    form->PaintBox()->repaint();
+    EXPECT_EQ(form->YScrollBar()->value(), 1);
+    EXPECT_GT(form->session().view().Top, v.Top);
+    EXPECT_EQ(form->PaintBox()->renderCount(), renders + 1);
+    // Painting again without a change renders nothing.
+    form->PaintBox()->repaint();
+    EXPECT_EQ(form->PaintBox()->renderCount(), renders + 1);
+
+    form->Extents1Click();
+    EXPECT_EQ(form->session().view(), (ViewWindow{0, 4961, 0, 7016}));
+}
+
+TEST_F(MainFormFixture, ViewSwitchesAndTreeToggle) {
+    QAction* grid = form->action(Cmd::PageGrid);
+    grid->trigger();
+    EXPECT_FALSE(grid->isChecked());
+    EXPECT_FALSE(form->PaintBox()->switches().pageGrid);
+    form->action(Cmd::Ruler)->trigger();
+    EXPECT_FALSE(form->PaintBox()->switches().ruler);
+    form->action(Cmd::PlotTreeView)->trigger();
+    EXPECT_FALSE(form->TreeView()->isVisible());
+    form->action(Cmd::PlotTreeView)->trigger();
+    EXPECT_TRUE(form->TreeView()->isVisible());
+}
+
+TEST_F(MainFormFixture, PaintsThePaperAndClosesCleanly) {
+    form->action(Cmd::PageGrid)->trigger(); // no grid dots where the paper is sampled
+    const QImage img = form->PaintBox()->snapshot();
+    ASSERT_FALSE(img.isNull());
+    const TDrawProps& s = form->session().scrDrawProps();
+    // Paper white, shadow grey at its lower right, background outside.
+    const int cx = (s.X(0) + s.X(4961)) / 2;
+    const int cy = (s.Y(0) + s.Y(7016)) / 2;
+    EXPECT_EQ(img.pixelColor(cx + 3, cy + 3), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(s.X(4961) + 2, cy), QColor(0x80, 0x80, 0x80));
+    form->action(Cmd::Exit)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+}
