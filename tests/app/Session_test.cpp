@@ -95,8 +95,9 @@ TEST_F(SessionFixture, TypedZoomValues) {
                          Row{"", false, 0}, Row{"20%", true, 20}, Row{"751", true, 750}}) {
         const auto v = Session::parseZoomText(QString::fromLatin1(r.text));
         EXPECT_EQ(v.has_value(), r.ok) << r.text;
-        if (v)
+        if (v) {
             EXPECT_EQ(*v, r.value) << r.text;
+        }
     }
 }
 

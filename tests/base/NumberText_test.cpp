@@ -81,8 +81,9 @@ TEST(NumberText, CellNumberForm) {
     for (const Row& r : rows) {
         const auto v = parseCellNumber(std::string_view(r.text));
         EXPECT_EQ(v.has_value(), r.ok) << r.text;
-        if (v && r.ok)
+        if (v && r.ok) {
             EXPECT_DOUBLE_EQ(*v, r.value) << r.text;
+        }
     }
     // Out of range: overflow is infinite, underflow is zero, never an error.
     EXPECT_TRUE(std::isinf(*parseCellNumber(std::string_view("1e999"))));
