@@ -35,8 +35,8 @@ std::string formatGeneral(double v, int precision, int minExpDigits) {
 
     // Round to the significant digits first; the exponent of the rounded value decides.
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
-                             precision - 1);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision - 1);
     std::string sci(buf, res.ptr);
     const auto ePos = sci.find('e');
     std::string mantissa = sci.substr(0, ePos);
@@ -166,7 +166,9 @@ std::string padLeft(std::string s, int width) {
 
 } // namespace
 
-std::string formatI10(long long v) { return padLeft(std::to_string(v), 10); }
+std::string formatI10(long long v) {
+    return padLeft(std::to_string(v), 10);
+}
 
 std::string formatFixed(double v, int width, int decimals) {
     if (std::isnan(v) || std::isinf(v))
@@ -175,8 +177,8 @@ std::string formatFixed(double v, int width, int decimals) {
         decimals = 0;
     // 309 integer digits, the point, the decimals and a sign.
     std::string buf(static_cast<size_t>(decimals) + 330, '\0');
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed,
-                             decimals);
+    auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
     buf.resize(static_cast<size_t>(res.ptr - buf.data()));
     if (buf[0] == '-' && buf.find_first_not_of("-0.") == std::string::npos)
         buf.erase(0, 1); // a negative value that rounds to zero

@@ -1,0 +1,223 @@
+#pragma once
+// Delimited text as plot data: the line splitter, the column selection, tables separated by
+// a plot data delimiter line, and the import of a file (streamed in blocks of bytes) or of
+// clipboard text into new data sets or into a given one.
+#include "base/Outcome.h"
+#include "data/ColumnBuilder.h"
+#include "data/TPlotData.h"
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvix {
+
+// Items of the import dialog's "Column Delimiting Character" group.
+enum DelimiterChoice : int {
+    dcSpace = 0,
+    dcTab = 1,
+    dcTabOrSpace = 2,
+    dcComma = 3,
+    dcCommaOrSpace = 4,
+    dcOther = 5,
+};
+
+// The fields of the import dialog (TImportForm), named after its controls. The dialog keeps
+// one of these for the whole run.
+struct ImportSettings {
+    int Delimiter = dcTab;    // DRadioGroup
+    QString Other;            // OtherEdit, at most 5 characters
+    int Rows = 0;             // RowsSpinEdit: lines ignored at the start of each table
+    int ColumnMode = 0;       // 0 AllRadioButton, 1 RangeRadioButton, 2 TwoRadioButton
+    int RangeFrom = 1;        // CFromSpinEdit
+    int RangeTo = 1;          // CToSpinEdit
+    int First = 1;            // FirstSpinEdit
+    int Second = 1;           // SecondSpinEdit
+    bool Consecutive = false; // ConsecCheckBox
+    QString PlotDataDelimiter = QStringLiteral("END_OF_TABLE"); // PlotDataDelimiterEdit
+
+    // What OK stores in the receiving data set.
+    QString delimiter1() const;
+    QString delimiter2() const;
+    int from() const; // column numbers count from 1
+    int to() const;
+    // Delimiter1, Delimiter2, Rows, From, To, ColumnMode of the set.
+    void storeInto(TPlotData& set) const;
+
+    friend bool operator==(const ImportSettings&, const ImportSettings&) = default;
+};
+
+// Splits a line of UTF-8 text into fields. A field beginning with a double quote (where no
+// delimiter matches) is a quoted field: delimiters inside it are text and a doubled quote is
+// one quote; text after its closing quote, up to the next delimiter, is kept as it stands.
+class FieldSplitter {
+  public:
+    FieldSplitter(std::string delimiter1, std::string delimiter2, bool consecutiveAsOne);
+
+    template <typename OnField> void split(std::string_view line, OnField&& onField);
+
+  private:
+    std::string d1_;
+    std::string d2_;
+    bool consecutive_;
+    std::string scratch_;
+
+    size_t matchAt(std::string_view line, size_t p) const {
+        if (!d1_.empty() && line.size() - p >= d1_.size() &&
+            std::memcmp(line.data() + p, d1_.data(), d1_.size()) == 0)
+            return d1_.size();
+        if (!d2_.empty() && line.size() - p >= d2_.size() &&
+            std::memcmp(line.data() + p, d2_.data(), d2_.size()) == 0)
+            return d2_.size();
+        return 0;
+    }
+    static size_t findFrom(std::string_view line, const std::string& d, size_t& cache,
+                           size_t from) {
+        if (d.empty())
+            return std::string_view::npos;
+        if (cache == kUnknown || (cache != std::string_view::npos && cache < from))
+            cache = d.size() == 1 ? line.find(d[0], from) : line.find(d, from);
+        return cache;
+    }
+    static constexpr size_t kUnknown = std::string_view::npos - 1;
+};
+
+template <typename OnField> void FieldSplitter::split(std::string_view line, OnField&& onField) {
+    const size_t n = line.size();
+    size_t p = 0;
+    size_t next1 = kUnknown;
+    size_t next2 = kUnknown;
+    auto fieldEnd = [&](size_t from) {
+        const size_t a = findFrom(line, d1_, next1, from);
+        const size_t b = findFrom(line, d2_, next2, from);
+        const size_t e = a < b ? a : b;
+        return e == std::string_view::npos ? n : e;
+    };
+    auto skipDelimiters = [&] {
+        while (p < n) {
+            const size_t m = matchAt(line, p);
+            if (m == 0)
+                break;
+            p += m;
+        }
+    };
+    if (consecutive_)
+        skipDelimiters();
+    while (p < n) {
+        size_t end;
+        if (line[p] == '"' && matchAt(line, p) == 0) {
+            scratch_.clear();
+            size_t q = p + 1;
+            while (q < n) {
+                const void* hit = std::memchr(line.data() + q, '"', n - q);
+                const size_t quote =
+                    hit ? static_cast<size_t>(static_cast<const char*>(hit) - line.data()) : n;
+                scratch_.append(line.data() + q, quote - q);
+                q = quote;
+                if (q >= n)
+                    break;
+                if (q + 1 < n && line[q + 1] == '"') {
+                    scratch_ += '"';
+                    q += 2;
+                    continue;
+                }
+                ++q; // the closing quote
+                break;
+            }
+            end = q >= n ? n : fieldEnd(q);
+            if (end > q)
+                scratch_.append(line.data() + q, end - q);
+            onField(std::string_view(scratch_));
+        } else {
+            end = fieldEnd(p);
+            onField(line.substr(p, end - p));
+        }
+        p = end;
+        if (consecutive_) {
+            skipDelimiters();
+        } else if (p < n) {
+            p += matchAt(line, p);
+        }
+    }
+}
+
+// SplitLine of the Part, over Qt strings: the fields of `line`.
+QStringList SplitLine(const QString& line, const QString& delimiter1, bool consecutiveAsOne,
+                      const QString& delimiter2);
+
+// Streams delimited text into data sets. Without a target every table becomes a new data
+// set, appended to `newSets` when it ends (named after the count of sets then); with a
+// target, every table goes into it after its cells are emptied.
+class DelimitedReader {
+  public:
+    DelimitedReader(const ImportSettings& settings, const SeriesTemplateList& templates,
+                    QList<TPlotData>* newSets, TPlotData* target, QString fileName);
+    DelimitedReader(const DelimitedReader&) = delete;
+    DelimitedReader& operator=(const DelimitedReader&) = delete;
+    ~DelimitedReader();
+
+    void feed(QByteArrayView bytes);
+    // Ends the last line and the current table. Also to be called after a read error, so
+    // that what was read stays.
+    void finish();
+
+    int dataSets() const { return dataSets_; }
+    qsizetype rows() const { return rowsTotal_; }
+
+  private:
+    ImportSettings settings_;
+    SeriesTemplateList templates_;
+    QList<TPlotData>* newSets_;
+    TPlotData* target_;
+    QString fileName_;
+    FieldSplitter splitter_;
+    std::string tableDelimiter_;
+    int keepFrom_;
+    int keepTo_;
+    int mode_;
+    int skipRows_;
+
+    std::string carry_;     // the unfinished line
+    std::string converted_; // a Windows-1252 line as UTF-8
+    bool atStart_ = true;   // a byte-order mark may still come
+    bool afterCR_ = false;  // an LF right after a CR ends nothing
+    bool finished_ = false;
+
+    bool inTable_ = false;
+    TPlotData current_;
+    TPlotData* set_ = nullptr;
+    std::vector<ColumnBuilder> builders_;
+    qsizetype setRows_ = 0;
+    qsizetype lineInTable_ = 0;
+    int dataSets_ = 0;
+    qsizetype rowsTotal_ = 0;
+
+    void line(std::string_view bytes);
+    void dataLine(std::string_view utf8);
+    void startTable();
+    void endTable();
+    bool keep(int field) const;
+};
+
+struct ImportSummary {
+    int dataSets = 0;
+    qsizetype rows = 0;
+};
+
+// A text file as new data sets appended to `plotDatas`. A file error stops the import;
+// the sets read before it stay in `plotDatas`.
+Outcome<ImportSummary> ImportFile(const QString& path, const ImportSettings& settings,
+                                  QList<TPlotData>& plotDatas, const SeriesTemplateList& templates);
+// A text file into a given data set (the batch command): its cells are emptied first and
+// every table of the file goes into it.
+Outcome<ImportSummary> ImportFileInto(const QString& path, const ImportSettings& settings,
+                                      TPlotData& target, const SeriesTemplateList& templates);
+// Clipboard text as new data sets.
+ImportSummary ImportText(const QString& text, const ImportSettings& settings,
+                         QList<TPlotData>& plotDatas, const SeriesTemplateList& templates);
+
+} // namespace corvix

@@ -1,0 +1,99 @@
+#include "data/SeriesTemplate.h"
+
+#include "data/RecordText.h"
+#include "data/Texts.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace corvix {
+
+namespace {
+
+// Stored files are small; they are read whole.
+Outcome<QByteArray> readFileBytes(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return makeError(texts::fileNotFound(path));
+    if (info.isDir())
+        return makeError(texts::fileIsFolder(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return makeError(texts::cannotOpenFile(path, f.errorString()));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return makeError(texts::cannotReadFile(path, f.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+QByteArray templateBytes(const TPlotData& data) {
+    RecordWriter w;
+    w.writeI(data.XColumn);
+    w.writeI(data.Columns.size());
+    for (const TDataArray& c : data.Columns)
+        writeStyleRecord(w, c);
+    return w.bytes();
+}
+
+Outcome<void> SaveTemplate(const TPlotData& data, const QString& path) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return makeError(texts::cannotWriteFile(path, f.errorString()));
+    const QByteArray bytes = templateBytes(data);
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        return makeError(texts::cannotWriteFile(path, f.errorString()));
+    return {};
+}
+
+Outcome<void> loadTemplateBytes(TPlotData& data, QByteArrayView bytes, const QString& where) {
+    RecordReader r = RecordReader::fromBytes(bytes, where);
+    const int xColumn = r.readI();
+    const int records = r.readI();
+    QList<TDataArray> columns = data.Columns;
+    const qsizetype styled = std::min<qsizetype>(std::max(records, 0), columns.size());
+    for (qsizetype i = 0; i < styled && r.ok(); ++i)
+        readStyleRecord(r, columns[i]);
+    if (!r.ok())
+        return r.error();
+    data.Columns = columns;
+    data.XColumn = xColumn >= 0 && xColumn < data.Columns.size() ? xColumn : 0;
+    if (data.XColumn < data.Columns.size())
+        data.Columns[data.XColumn].Role = roleNone;
+    return {};
+}
+
+Outcome<void> LoadTemplate(TPlotData& data, const QString& path) {
+    const auto bytes = readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return loadTemplateBytes(data, bytes.value(), QFileInfo(path).fileName());
+}
+
+Outcome<SeriesTemplateList> defaultTemplateFromBytes(QByteArrayView bytes, const QString& where) {
+    RecordReader r = RecordReader::fromBytes(bytes, where);
+    r.skipLine(); // the X column index
+    const int records = r.readI();
+    SeriesTemplateList entries;
+    for (int i = 0; i < records && r.ok(); ++i) {
+        TDataArray entry;
+        readStyleRecord(r, entry);
+        entry.Role = roleNone;
+        entries.append(entry);
+    }
+    if (!r.ok())
+        return r.error();
+    return entries;
+}
+
+Outcome<SeriesTemplateList> LoadDefaultTemplate(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return makeError(texts::defaultTemplateNotFound(path));
+    const auto bytes = readFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return defaultTemplateFromBytes(bytes.value(), QFileInfo(path).fileName());
+}
+
+} // namespace corvix

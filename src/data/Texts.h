@@ -1,0 +1,82 @@
+#pragma once
+// Every message and fixed text of the data layer, in one place.
+#include <QString>
+
+namespace corvix::texts {
+
+// Names and markers.
+inline QString plotDataName(qsizetype number) {
+    return QStringLiteral("Plot Data ") + QString::number(number);
+}
+inline QString endOfTable() {
+    return QStringLiteral("END_OF_TABLE");
+}
+inline QString formulaErrorCell() {
+    return QStringLiteral("error");
+}
+inline QString seriesTemplateFilter() {
+    return QStringLiteral("Series Template (*.stm)");
+}
+
+// Files.
+inline QString fileNotFound(const QString& path) {
+    return QStringLiteral("File not found: \"%1\".").arg(path);
+}
+inline QString fileIsFolder(const QString& path) {
+    return QStringLiteral("\"%1\" is a folder, not a file.").arg(path);
+}
+inline QString cannotOpenFile(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot open the file \"%1\": %2.").arg(path, reason);
+}
+inline QString cannotReadFile(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot read the file \"%1\": %2.").arg(path, reason);
+}
+inline QString cannotWriteFile(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot write the file \"%1\": %2.").arg(path, reason);
+}
+
+// Reading a stored text file (series templates; the same record forms as documents).
+inline QString readBeyondEnd(const QString& where) {
+    return QStringLiteral("Read beyond end of file (%1).").arg(where);
+}
+inline QString invalidNumber(const QString& where, int line) {
+    return QStringLiteral("Invalid numeric input in line %1 (%2).").arg(line).arg(where);
+}
+inline QString valueOutOfRange(const QString& where, int line) {
+    return QStringLiteral("Value out of range in line %1 (%2).").arg(line).arg(where);
+}
+inline QString defaultTemplateNotFound(const QString& fileName) {
+    return QStringLiteral("Default template file: ") + fileName +
+           QStringLiteral(" not found. Using standard settings.");
+}
+
+// Formula faults: each ends the formula command.
+inline QString faultSqrtNegative() {
+    return QStringLiteral("Invalid floating point operation: square root of a negative number.");
+}
+inline QString faultLnNegative() {
+    return QStringLiteral("Invalid floating point operation: logarithm of a negative number.");
+}
+inline QString faultLnZero() {
+    return QStringLiteral("Floating point division by zero: logarithm of 0.");
+}
+inline QString faultNegativeBase() {
+    return QStringLiteral("Invalid floating point operation: negative base of \"^\".");
+}
+inline QString faultExpOverflow() {
+    return QStringLiteral("Floating point overflow: the result of EXP is too large.");
+}
+inline QString faultFactOverflow() {
+    return QStringLiteral("Floating point overflow: the result of FACT is too large.");
+}
+inline QString faultPowerOverflow() {
+    return QStringLiteral("Floating point overflow: the result of \"^\" is too large.");
+}
+inline QString formulaTooDeep(int limit) {
+    return QStringLiteral("The formula is nested too deeply (more than %1 levels).").arg(limit);
+}
+inline QString noSuchColumn(int column) {
+    return QStringLiteral("The data set has no column %1.").arg(column + 1);
+}
+
+} // namespace corvix::texts
