@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <numbers>
 #include <vector>
 
@@ -74,58 +77,115 @@ void drawSolid(Canvas& c, std::span<const QPoint> pts) {
         c.lineTo(pts[i]);
 }
 
+// Lengths of the segments ending at pts[first .. first + m - 1].
+void segmentLengths(std::span<const QPoint> pts, std::size_t first, std::size_t m, double* out) {
+    std::size_t j = 0;
+#ifdef __SSE2__
+    // Two at a time: this runs once per vertex of every dashed line.
+    for (; j + 2 <= m; j += 2) {
+        const QPoint a0 = pts[first + j - 1], b0 = pts[first + j], b1 = pts[first + j + 1];
+        const __m128d dx = _mm_sub_pd(_mm_set_pd(b1.x(), b0.x()), _mm_set_pd(b0.x(), a0.x()));
+        const __m128d dy = _mm_sub_pd(_mm_set_pd(b1.y(), b0.y()), _mm_set_pd(b0.y(), a0.y()));
+        _mm_storeu_pd(out + j, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+    }
+#endif
+    for (; j < m; ++j) {
+        const QPoint a = pts[first + j - 1], b = pts[first + j];
+        const double dx = static_cast<double>(b.x()) - a.x();
+        const double dy = static_cast<double>(b.y()) - a.y();
+        out[j] = std::sqrt(dx * dx + dy * dy);
+    }
+}
+
 // Runs the pattern along the points. The walk keeps the exact break positions; only what is
-// handed to the canvas is rounded.
+// handed to the canvas is rounded. Every segment is entered at its first vertex exactly, so
+// the vertex-to-vertex lengths are computed ahead in blocks, off the path of the branch that
+// looks for the next break. Inside a gap only the move to where the next dash starts (or to
+// the last point) is emitted: the moves to the vertices in between would draw nothing.
 void walkPattern(Canvas& c, std::span<const QPoint> pts, const DashPattern& pat) {
-    double cx = pts[0].x(), cy = pts[0].y(); // exact current position
+    constexpr std::size_t kBlock = 256;
+    double seg[kBlock];
     int k = 0;
-    double acc = 0; // length covered in element k
+    double elem = pat.len[0]; // length of element k
     bool down = pat.down[0];
+    double acc = 0; // length covered in element k
     c.moveTo(pts[0]);
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        const QPoint p = pts[i];
-        const double px = p.x(), py = p.y();
-        for (;;) {
-            const double dx = px - cx, dy = py - cy;
-            const double l = std::sqrt(dx * dx + dy * dy);
-            const double elem = pat.len[k];
-            if (!(acc + l >= elem)) {
-                if (down)
-                    c.lineTo(p);
-                else
-                    c.moveTo(p);
-                acc += l;
-                cx = px;
-                cy = py;
+    const std::size_t n = pts.size();
+    for (std::size_t first = 1; first < n; first += kBlock) {
+        const std::size_t m = std::min(kBlock, n - first);
+        segmentLengths(pts, first, m, seg);
+        for (std::size_t j = 0; j < m; ++j) {
+            // The run of segments without a break, found before any call so that the
+            // length covered stays in a register.
+            std::size_t e = j;
+            double covered = acc;
+            while (e < m && !(covered + seg[e] >= elem))
+                covered += seg[e++];
+            if (down) {
+                for (std::size_t t = j; t < e; ++t)
+                    c.lineTo(pts[first + t]);
+            } else if (e > j && first + e == n) {
+                c.moveTo(pts[n - 1]);
+            }
+            acc = covered;
+            j = e;
+            if (j == m)
                 break;
+            const QPoint p = pts[first + j];
+            double l = seg[j];
+            // Element k ends on this segment, maybe more after it. The segment's direction
+            // is worked out once; the walk goes on from each exact break point.
+            const QPoint from = pts[first + j - 1];
+            const double dx = static_cast<double>(p.x()) - from.x();
+            const double dy = static_cast<double>(p.y()) - from.y();
+            // Vertical (or zero-length) segments go straight up or down without a slope
+            // division, so the breaks of a vertical line lie exactly above each other.
+            bool vertical = dx == 0;
+            double slope = 0, root = 1;
+            if (!vertical) {
+                slope = dy / dx;
+                const double s2 = slope * slope;
+                if (std::isfinite(s2))
+                    root = std::sqrt(s2 + 1);
+                else
+                    vertical = true;
             }
-            // Element k ends on this segment.
-            const double dist = elem - acc;
-            double qx, qy;
-            const double slope = dx != 0 ? dy / dx : 0.0;
-            if (dx == 0 || !std::isfinite(slope * slope)) {
-                // Vertical (or zero-length): straight up or down, no slope division, so the
-                // breaks of a vertical line lie exactly above each other.
-                qx = cx;
-                qy = dy < 0 ? cy - dist : cy + dist;
-            } else {
-                double mx = dist / std::sqrt(slope * slope + 1);
-                if (dx < 0)
-                    mx = -mx;
-                qx = cx + mx;
-                qy = cy + slope * mx;
+            double cx = from.x(), cy = from.y(); // exact current position
+            for (;;) {
+                const double dist = elem - acc;
+                double qx, qy;
+                if (vertical) {
+                    qx = cx;
+                    qy = dy < 0 ? cy - dist : cy + dist;
+                } else {
+                    double mx = dist / root;
+                    if (dx < 0)
+                        mx = -mx;
+                    qx = cx + mx;
+                    qy = cy + slope * mx;
+                }
+                const QPoint q(roundEven(qx), roundEven(qy));
+                if (down)
+                    c.lineTo(q);
+                else
+                    c.moveTo(q);
+                cx = qx;
+                cy = qy;
+                l = std::max(0.0, l - dist); // the rest of the segment
+                if (++k == pat.count)
+                    k = 0;
+                elem = pat.len[k];
+                down = pat.down[k];
+                acc = 0;
+                if (!(l >= elem)) {
+                    if (down)
+                        c.lineTo(p);
+                    else if (first + j == n - 1)
+                        c.moveTo(p);
+                    acc = l;
+                    break;
+                }
             }
-            const QPoint q(roundEven(qx), roundEven(qy));
-            if (down)
-                c.lineTo(q);
-            else
-                c.moveTo(q);
-            cx = qx;
-            cy = qy;
-            if (++k == pat.count)
-                k = 0;
-            acc = 0;
-            down = pat.down[k];
         }
     }
 }

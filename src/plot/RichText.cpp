@@ -1,8 +1,15 @@
 #include "plot/RichText.h"
 
-#include <algorithm>
-
 namespace corvix {
+
+namespace {
+
+// Code units of the character at i: a surrogate pair is one character.
+int charLength(const QString& text, int i) {
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+} // namespace
 
 std::vector<RichTextOp> parseRichText(const QString& text) {
     std::vector<RichTextOp> ops;
@@ -32,7 +39,9 @@ std::vector<RichTextOp> parseRichText(const QString& text) {
         case u'd':
         case u's': {
             // The closing ">" is skipped without looking at it.
-            i = std::min(n, i + 3);
+            i += 2;
+            if (i < n)
+                i += charLength(text, i);
             const RichTextOp::Kind k = code == u'u'   ? RichTextOp::Up
                                        : code == u'd' ? RichTextOp::Down
                                                       : RichTextOp::Symbol;
@@ -44,7 +53,7 @@ std::vector<RichTextOp> parseRichText(const QString& text) {
             ops.push_back(RichTextOp{RichTextOp::Back, QString(), start, i});
             break;
         default: // unknown code: consumed without effect
-            i += 2;
+            i += 1 + charLength(text, i + 1);
             break;
         }
         segStart = i;

@@ -7,7 +7,8 @@
 //   "<>"   back to the font the text started with
 // Any other character after "<" is swallowed with the "<"; a lone "<" at the end is dropped.
 // After u, d and s the next character (meant to be the closing ">") is skipped whatever it
-// is, as stored documents expect.
+// is, as stored documents expect. A character outside the basic plane (a surrogate pair) is
+// swallowed or skipped whole, never split.
 #include <QString>
 #include <QStringList>
 #include <vector>

@@ -132,7 +132,15 @@ TEST(StyledPolyline, PatternRunsOnAroundCorners) {
     // Around a closed square the pattern is not restarted at any vertex.
     EXPECT_EQ(styled(psDash, {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}, 10.0),
               L({"MoveTo 0 0", "LineTo 40 0", "LineTo 40 10", "MoveTo 40 30", "LineTo 40 40",
-                 "LineTo 0 40", "MoveTo 0 40", "MoveTo 0 20", "LineTo 0 0"}));
+                 "LineTo 0 40", "MoveTo 0 20", "LineTo 0 0"}));
+}
+
+TEST(StyledPolyline, VerticesInsideAGapAreNotVisited) {
+    // Only the move to where the next dash starts, or to the last point, is made.
+    EXPECT_EQ(styled(psDash, {{0, 0}, {52, 0}, {55, 0}, {58, 0}}, 10.0),
+              L({"MoveTo 0 0", "LineTo 50 0", "MoveTo 58 0"}));
+    EXPECT_EQ(styled(psDash, {{0, 0}, {52, 0}, {55, 0}, {58, 0}, {80, 0}}, 10.0),
+              L({"MoveTo 0 0", "LineTo 50 0", "MoveTo 70 0", "LineTo 80 0"}));
 }
 
 TEST(StyledPolyline, BreaksRoundTiesToEvenAndTheWalkKeepsExactPositions) {
@@ -195,9 +203,9 @@ TEST(StyledPolyline, DegeneratePatternsDrawSolid) {
 }
 
 TEST(StyledPolyline, ZeroLengthSegmentsAndShortInputs) {
-    EXPECT_EQ(styled(psDash, {{0, 0}, {0, 0}, {10, 0}, {10, 0}}, 1.0, {4.0, 2.0, 2.0}),
-              L({"MoveTo 0 0", "LineTo 0 0", "LineTo 4 0", "MoveTo 6 0", "LineTo 10 0",
-                 "MoveTo 10 0", "MoveTo 10 0"}));
+    EXPECT_EQ(
+        styled(psDash, {{0, 0}, {0, 0}, {10, 0}, {10, 0}}, 1.0, {4.0, 2.0, 2.0}),
+        L({"MoveTo 0 0", "LineTo 0 0", "LineTo 4 0", "MoveTo 6 0", "LineTo 10 0", "MoveTo 10 0"}));
     EXPECT_EQ(styled(psDash, {{3, 3}, {3, 3}, {3, 3}}, 10.0),
               L({"MoveTo 3 3", "LineTo 3 3", "LineTo 3 3"}));
     EXPECT_EQ(styled(psDash, {{5, 6}}, 10.0), L({"MoveTo 5 6"}));
@@ -245,19 +253,18 @@ TEST(StyledPolyline, ThousandPointCurveKeepsItsDutyCycle) {
         total += std::hypot(pts[i].x() - pts[i - 1].x(), pts[i].y() - pts[i - 1].y());
     double drawn = 0;
     QPoint pos;
-    int breaks = 0;
+    int dashes = -1; // each dash starts with a move, the first one included
     for (const auto& call : c.calls()) {
         const QPoint p(call.args[0], call.args[1]);
         if (call.op == QLatin1String("LineTo"))
             drawn += std::hypot(p.x() - pos.x(), p.y() - pos.y());
+        else
+            ++dashes;
         pos = p;
-        ++breaks;
     }
-    breaks -= 1000; // the first MoveTo and one call per later vertex
     EXPECT_EQ(c.lines().front(), QStringLiteral("MoveTo 0 1000"));
     EXPECT_EQ(pos, pts.back());
-    const double period = 7.0 * scale;
-    EXPECT_NEAR(breaks, 2 * total / period, 2.0);
+    EXPECT_NEAR(dashes, total / (7.0 * scale), 1.5);
     EXPECT_NEAR(drawn / total, 5.0 / 7.0, 0.01);
     expectSolidWhileDrawing(c, psDash);
 }

@@ -65,6 +65,9 @@ TEST(RichTextParse, Escapes) {
         {"<uX2", "U T:2"},
         {"<s<a", "S T:a"},
         {">>", "T:>>"},
+        // A character beyond the basic plane is one character, not two halves.
+        {"<\U0001F600x", "T:x"},
+        {"a<u\U0001F600b", "T:a U T:b"},
     };
     for (const ParseCase& c : cases)
         EXPECT_EQ(describe(parseRichText(QString::fromUtf8(c.input))), QString::fromUtf8(c.ops))
