@@ -82,11 +82,18 @@ void segmentLengths(std::span<const QPoint> pts, std::size_t first, std::size_t 
     std::size_t j = 0;
 #ifdef __SSE2__
     // Two at a time: this runs once per vertex of every dashed line.
+    auto load = [&](std::size_t i) {
+        return _mm_cvtepi32_pd(_mm_setr_epi32(pts[i].x(), pts[i].y(), 0, 0)); // (x, y)
+    };
+    __m128d a = load(first - 1);
     for (; j + 2 <= m; j += 2) {
-        const QPoint a0 = pts[first + j - 1], b0 = pts[first + j], b1 = pts[first + j + 1];
-        const __m128d dx = _mm_sub_pd(_mm_set_pd(b1.x(), b0.x()), _mm_set_pd(b0.x(), a0.x()));
-        const __m128d dy = _mm_sub_pd(_mm_set_pd(b1.y(), b0.y()), _mm_set_pd(b0.y(), a0.y()));
-        _mm_storeu_pd(out + j, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+        const __m128d b = load(first + j), c = load(first + j + 1);
+        const __m128d d1 = _mm_sub_pd(b, a), d2 = _mm_sub_pd(c, b);
+        const __m128d s1 = _mm_mul_pd(d1, d1), s2 = _mm_mul_pd(d2, d2);
+        // (dx1² + dy1², dx2² + dy2²), added in the same order as the scalar tail
+        const __m128d sum = _mm_add_pd(_mm_unpacklo_pd(s1, s2), _mm_unpackhi_pd(s1, s2));
+        _mm_storeu_pd(out + j, _mm_sqrt_pd(sum));
+        a = c;
     }
 #endif
     for (; j < m; ++j) {
