@@ -401,6 +401,9 @@ void DrawArrow(Canvas& canvas, int x0, int y0, int head, int x1, int y1) {
     poly(canvas, tri);
 }
 
+// A plain 0x00BBGGRR colour: the palette-matching flag that old display drivers wanted is
+// of no use to any of our outputs. A magnitude outside wMin..wMax is held at the nearest
+// end of the ramp rather than wrapping into a wrong colour.
 TColor RGBIntensity(double w, double wMin, double wMax) {
     const double range = wMax - wMin;
     int t = 0;
