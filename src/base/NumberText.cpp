@@ -55,9 +55,10 @@ std::string formatGeneral(double v, int precision, int minExpDigits) {
         out += 'E';
         if (exponent < 0)
             out += '-';
+        // Padded by construction: g++ 12 at -O3 warns (-Wrestrict) on insert(0, "0").
         std::string e = std::to_string(std::abs(exponent));
-        while (static_cast<int>(e.size()) < minExpDigits)
-            e.insert(0, "0");
+        if (static_cast<int>(e.size()) < minExpDigits)
+            out.append(static_cast<size_t>(minExpDigits - static_cast<int>(e.size())), '0');
         out += e;
     } else if (exponent >= 0) {
         out = digits.substr(0, static_cast<size_t>(exponent) + 1);
@@ -160,8 +161,14 @@ namespace {
 
 std::string padLeft(std::string s, int width) {
     if (static_cast<int>(s.size()) < width)
-        s.insert(0, static_cast<size_t>(width - static_cast<int>(s.size())), ' ');
+        return std::string(static_cast<size_t>(width - static_cast<int>(s.size())), ' ') + s;
     return s;
+}
+
+std::string nonFinite(double v) {
+    if (std::isnan(v))
+        return "NAN";
+    return v > 0 ? "INF" : "-INF";
 }
 
 } // namespace
@@ -172,7 +179,7 @@ std::string formatI10(long long v) {
 
 std::string formatFixed(double v, int width, int decimals) {
     if (std::isnan(v) || std::isinf(v))
-        return padLeft(formatGeneral(v), width);
+        return padLeft(nonFinite(v), width);
     if (decimals < 0)
         decimals = 0;
     // 309 integer digits, the point, the decimals and a sign.
@@ -187,7 +194,7 @@ std::string formatFixed(double v, int width, int decimals) {
 
 std::string formatR(double v) {
     if (std::isnan(v) || std::isinf(v))
-        return padLeft(formatGeneral(v), 23);
+        return padLeft(nonFinite(v), 23);
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     std::string s(buf, res.ptr);
@@ -195,10 +202,10 @@ std::string formatR(double v) {
     std::string mantissa = s.substr(0, e);
     const int exponent = std::atoi(s.c_str() + e + 1);
     if (mantissa[0] != '-')
-        mantissa.insert(0, " ");
+        mantissa = ' ' + mantissa;
     std::string digits = std::to_string(std::abs(exponent));
-    while (digits.size() < 4)
-        digits.insert(0, "0");
+    if (digits.size() < 4)
+        digits = std::string(4 - digits.size(), '0') + digits;
     return mantissa + "E" + (exponent < 0 ? "-" : "+") + digits;
 }
 

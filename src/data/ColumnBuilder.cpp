@@ -2,51 +2,208 @@
 
 #include "base/NumberText.h"
 #include "data/TDataArray.h"
+#include <algorithm>
+#include <array>
+#include <system_error>
+#include <thread>
 
 namespace corvix {
 
-double cellValue(std::string_view utf8) {
-    if (utf8.empty())
+namespace {
+
+constexpr std::array<double, 23> kPowersOfTen{
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+} // namespace
+
+// Most cells are short decimal numbers: those whose digits fit 2^53 and whose power of ten
+// is at most 22 are exact as one multiplication or division of two exact doubles, which
+// rounds correctly. Every other text, refused ones included, goes to parseCellNumber.
+double cellValue(std::string_view t) {
+    if (t.empty())
         return kNotANumber;
-    const auto v = parseCellNumber(utf8);
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        ++digits;
+        ++p;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            ++digits;
+            --exponent;
+            ++p;
+        }
+    }
+    bool simple = digits > 0 && digits <= 19;
+    if (simple && p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        int e = 0;
+        int exponentDigits = 0;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10 && exponentDigits < 6) {
+            e = e * 10 + (*p - '0');
+            ++exponentDigits;
+            ++p;
+        }
+        simple = exponentDigits > 0;
+        exponent += negativeExponent ? -e : e;
+    }
+    if (simple && p == end && mantissa <= (std::uint64_t(1) << 53)) {
+        double v = static_cast<double>(mantissa);
+        if (mantissa == 0 || exponent == 0) {
+            return negative ? -v : v;
+        }
+        if (exponent > 0 && exponent <= 22) {
+            v *= kPowersOfTen[static_cast<size_t>(exponent)];
+            return negative ? -v : v;
+        }
+        if (exponent < 0 && exponent >= -22) {
+            v /= kPowersOfTen[static_cast<size_t>(-exponent)];
+            return negative ? -v : v;
+        }
+    }
+    const auto v = parseCellNumber(t);
     return v ? *v : kNotANumber;
 }
 
-ColumnBuilder::ColumnBuilder(const TDataArray& startFrom)
-    : chunks_(startFrom.chunks_), count_(startFrom.count_) {}
+namespace {
 
-CellChunk& ColumnBuilder::openChunk() {
-    if (current_ && current_->size() < CellChunk::kCapacity)
-        return *current_;
-    if (!current_ && !chunks_.isEmpty() && chunks_.constLast()->size() < CellChunk::kCapacity) {
-        current_ = chunks_.last().data(); // detaches a chunk still shared with a column
-        return *current_;
+void parseValues(CellChunk& chunk) {
+    double* values = chunk.values.data();
+    const qsizetype n = chunk.size();
+    for (qsizetype k = 0; k < n; ++k)
+        values[k] = cellValue(chunk.cellText(k));
+}
+
+} // namespace
+
+NumberParseQueue::NumberParseQueue(int maxPending) {
+    const int threads = static_cast<int>(std::thread::hardware_concurrency());
+    maxPending_ = static_cast<size_t>(maxPending > 0 ? maxPending : std::max(1, threads));
+}
+
+NumberParseQueue::~NumberParseQueue() {
+    waitAll();
+}
+
+void NumberParseQueue::submit(CellChunk* chunk) {
+    while (pending_.size() >= maxPending_) {
+        pending_.front().get();
+        pending_.pop_front();
     }
-    qsizetype previousText = 0;
-    if (current_) {
-        previousText = current_->text.size();
-        current_->squeezeIfLoose();
+    try {
+        pending_.push_back(std::async(std::launch::async, [chunk] { parseValues(*chunk); }));
+    } catch (const std::system_error&) {
+        parseValues(*chunk); // no thread to be had: parse here
     }
-    auto* chunk = new CellChunk;
-    if (!chunks_.isEmpty()) {
-        // A column past its first chunk is a big one: size the next chunk in one step.
-        chunk->ends.reserve(CellChunk::kCapacity);
-        chunk->values.reserve(CellChunk::kCapacity);
-        if (previousText > 0)
-            chunk->text.reserve(previousText + previousText / 16);
+}
+
+void NumberParseQueue::waitAll() {
+    while (!pending_.empty()) {
+        pending_.front().get();
+        pending_.pop_front();
     }
-    chunks_.append(CellChunkPtr(chunk));
-    current_ = chunk;
-    return *chunk;
+}
+
+ColumnBuilder::ColumnBuilder(const TDataArray& startFrom, NumberParseQueue* queue)
+    : queue_(queue), chunks_(startFrom.chunks_), count_(startFrom.count_) {
+    if (!chunks_.isEmpty() && chunks_.constLast()->size() < CellChunk::kCapacity) {
+        const CellChunkPtr last = chunks_.takeLast();
+        count_ -= last->size();
+        for (qsizetype k = 0; k < last->size(); ++k)
+            append(last->cellText(k), last->values.at(k));
+    }
+}
+
+void ColumnBuilder::openStage() {
+    stage_ = CellChunkPtr(new CellChunk);
+    CellChunk& c = *stage_;
+    // A column that has filled a chunk already is a big one: size the next in one step.
+    cellCapacity_ = lastFullText_ > 0 ? CellChunk::kCapacity : 256;
+    textCapacity_ = lastFullText_ > 0 ? lastFullText_ + lastFullText_ / 16 : 4096;
+    c.ends.resize(cellCapacity_);
+    c.values.resize(cellCapacity_);
+    c.text.resize(textCapacity_);
+    ends_ = c.ends.data();
+    values_ = c.values.data();
+    text_ = c.text.data();
+    n_ = 0;
+    textSize_ = 0;
+}
+
+void ColumnBuilder::growCells() {
+    if (!stage_) {
+        openStage();
+        return;
+    }
+    if (n_ == CellChunk::kCapacity) {
+        flushStage();
+        openStage();
+        return;
+    }
+    CellChunk& c = *stage_;
+    cellCapacity_ = std::min(cellCapacity_ * 2, CellChunk::kCapacity);
+    c.ends.resize(cellCapacity_);
+    c.values.resize(cellCapacity_);
+    ends_ = c.ends.data();
+    values_ = c.values.data();
+}
+
+void ColumnBuilder::growText(qsizetype need) {
+    textCapacity_ = std::max(need, textCapacity_ * 2);
+    stage_->text.resize(textCapacity_);
+    text_ = stage_->text.data();
+}
+
+void ColumnBuilder::flushStage() {
+    if (!stage_)
+        return;
+    CellChunk* c = stage_.data();
+    const bool full = n_ == CellChunk::kCapacity;
+    c->ends.resize(n_);
+    c->values.resize(n_);
+    c->text.resize(textSize_);
+    if (full)
+        lastFullText_ = std::max<qsizetype>(textSize_, 1);
+    else
+        c->squeezeIfLoose();
+    if (queue_) {
+        if (full)
+            queue_->submit(c);
+        else
+            parseValues(*c);
+    }
+    if (n_ > 0)
+        chunks_.append(stage_);
+    stage_.reset();
+    text_ = nullptr;
+    ends_ = nullptr;
+    values_ = nullptr;
+    n_ = cellCapacity_ = textSize_ = textCapacity_ = 0;
 }
 
 void ColumnBuilder::append(std::string_view utf8) {
-    append(utf8, cellValue(utf8));
-}
-
-void ColumnBuilder::append(std::string_view utf8, double value) {
-    openChunk().append(utf8, value);
-    ++count_;
+    stageAppend(utf8);
+    if (!queue_)
+        values_[n_ - 1] = cellValue(utf8);
 }
 
 void ColumnBuilder::append(const QString& text) {
@@ -55,16 +212,8 @@ void ColumnBuilder::append(const QString& text) {
 }
 
 void ColumnBuilder::appendEmpty(qsizetype n) {
-    while (n > 0) {
-        CellChunk& c = openChunk();
-        const qsizetype room = CellChunk::kCapacity - c.size();
-        const qsizetype k = n < room ? n : room;
-        const auto end = static_cast<std::uint32_t>(c.text.size());
-        c.ends.insert(c.ends.size(), k, end);
-        c.values.insert(c.values.size(), k, kNotANumber);
-        count_ += k;
-        n -= k;
-    }
+    for (; n > 0; --n)
+        append(std::string_view(), kNotANumber);
 }
 
 void ColumnBuilder::appendFrom(const TDataArray& src, qsizetype from, qsizetype n) {
@@ -78,11 +227,10 @@ void ColumnBuilder::appendFrom(const TDataArray& src, qsizetype from, qsizetype 
         const int c = static_cast<int>(from >> CellChunk::kShift);
         const qsizetype k = from & (CellChunk::kCapacity - 1);
         const CellChunk& chunk = *src.chunks_.at(c);
-        if (k == 0 && count_ % CellChunk::kCapacity == 0 && chunk.size() <= n) {
-            // Whole chunk on a chunk boundary: share it.
-            if (current_)
-                current_->squeezeIfLoose();
-            current_ = nullptr;
+        if (k == 0 && count_ % CellChunk::kCapacity == 0 && chunk.size() == CellChunk::kCapacity &&
+            chunk.size() <= n) {
+            // A whole chunk on a chunk boundary: share it.
+            flushStage();
             chunks_.append(src.chunks_.at(c));
             count_ += chunk.size();
             from += chunk.size();
@@ -100,13 +248,14 @@ void ColumnBuilder::appendFrom(const TDataArray& src, qsizetype from, qsizetype 
 }
 
 void ColumnBuilder::finishInto(TDataArray& column) {
-    if (current_)
-        current_->squeezeIfLoose();
+    flushStage();
+    if (queue_)
+        queue_->waitAll();
     column.chunks_ = std::move(chunks_);
     column.count_ = count_;
     chunks_ = {};
     count_ = 0;
-    current_ = nullptr;
+    lastFullText_ = 0;
 }
 
 } // namespace corvix

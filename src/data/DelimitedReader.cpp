@@ -123,7 +123,7 @@ void DelimitedReader::startTable() {
     builders_.clear();
     builders_.reserve(static_cast<size_t>(set_->Columns.size()));
     for (const TDataArray& c : std::as_const(set_->Columns))
-        builders_.emplace_back(c);
+        builders_.emplace_back(c, &numbers_);
     setRows_ = set_->rowCount();
     lineInTable_ = 0;
     inTable_ = true;
@@ -157,7 +157,7 @@ void DelimitedReader::dataLine(std::string_view utf8) {
         if (kept == builders_.size()) {
             // A new column: default style for its position, empty above this row.
             set_->Columns.append(defaultColumn(static_cast<int>(set_->Columns.size()), templates_));
-            builders_.emplace_back();
+            builders_.emplace_back(&numbers_);
             builders_.back().appendEmpty(setRows_);
         }
         builders_[kept].append(f);
@@ -169,10 +169,10 @@ void DelimitedReader::dataLine(std::string_view utf8) {
     ++rowsTotal_;
 }
 
-void DelimitedReader::line(std::string_view bytes) {
+void DelimitedReader::line(std::string_view bytes, bool ascii) {
     std::string_view utf8 = bytes;
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (!isAscii(view) && !view.isValidUtf8()) {
+    if (!ascii && !isAscii(view) && !view.isValidUtf8()) {
         converted_.clear();
         appendUtf8From1252(view, converted_);
         utf8 = converted_;
@@ -206,6 +206,8 @@ void DelimitedReader::feed(QByteArrayView bytes) {
             ++p;
         afterCR_ = false;
     }
+    // Most blocks are plain ASCII: then no line needs a look at its encoding.
+    const bool asciiBlock = isAscii(QByteArrayView(p, end - p));
     const char* nextLF = nullptr;
     const char* nextCR = nullptr;
     bool lfKnown = false;
@@ -227,10 +229,10 @@ void DelimitedReader::feed(QByteArrayView bytes) {
             return;
         }
         if (carry_.empty()) {
-            line(std::string_view(p, static_cast<size_t>(eol - p)));
+            line(std::string_view(p, static_cast<size_t>(eol - p)), asciiBlock);
         } else {
             carry_.append(p, static_cast<size_t>(eol - p));
-            line(carry_);
+            line(carry_, false);
             carry_.clear();
         }
         p = eol + 1;
@@ -248,7 +250,7 @@ void DelimitedReader::finish() {
         return;
     finished_ = true;
     if (!carry_.empty()) {
-        line(carry_);
+        line(carry_, false);
         carry_.clear();
     }
     endTable();

@@ -66,12 +66,17 @@ class FieldSplitter {
     bool consecutive_;
     std::string scratch_;
 
+    static bool matches(std::string_view line, size_t p, const std::string& d) {
+        if (d.size() == 1)
+            return line[p] == d[0];
+        return !d.empty() && line.size() - p >= d.size() &&
+               std::memcmp(line.data() + p, d.data(), d.size()) == 0;
+    }
+    // The length of the delimiter that stands at p (the first delimiter is tried first).
     size_t matchAt(std::string_view line, size_t p) const {
-        if (!d1_.empty() && line.size() - p >= d1_.size() &&
-            std::memcmp(line.data() + p, d1_.data(), d1_.size()) == 0)
+        if (matches(line, p, d1_))
             return d1_.size();
-        if (!d2_.empty() && line.size() - p >= d2_.size() &&
-            std::memcmp(line.data() + p, d2_.data(), d2_.size()) == 0)
+        if (matches(line, p, d2_))
             return d2_.size();
         return 0;
     }
@@ -79,8 +84,18 @@ class FieldSplitter {
                            size_t from) {
         if (d.empty())
             return std::string_view::npos;
-        if (cache == kUnknown || (cache != std::string_view::npos && cache < from))
-            cache = d.size() == 1 ? line.find(d[0], from) : line.find(d, from);
+        if (cache == kUnknown || (cache != std::string_view::npos && cache < from)) {
+            if (d.size() == 1) {
+                // Fields are short: a plain scan beats a library call per field.
+                const char c = d[0];
+                size_t q = from;
+                while (q < line.size() && line[q] != c)
+                    ++q;
+                cache = q < line.size() ? q : std::string_view::npos;
+            } else {
+                cache = line.find(d, from);
+            }
+        }
         return cache;
     }
     static constexpr size_t kUnknown = std::string_view::npos - 1;
@@ -89,6 +104,27 @@ class FieldSplitter {
 template <typename OnField> void FieldSplitter::split(std::string_view line, OnField&& onField) {
     const size_t n = line.size();
     size_t p = 0;
+    if (d2_.empty() && d1_.size() == 1 && !consecutive_) {
+        // One single-character delimiter: the common case, in one pass. A field that
+        // begins with a quote hands the rest of the line to the general loop below.
+        const char d = d1_[0];
+        size_t start = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (i == start && line[i] == '"' && d != '"')
+                break;
+            if (line[i] == d) {
+                onField(line.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+        if (start >= n)
+            return;
+        if (line[start] != '"' || d == '"') {
+            onField(line.substr(start));
+            return;
+        }
+        p = start;
+    }
     size_t next1 = kUnknown;
     size_t next2 = kUnknown;
     auto fieldEnd = [&](size_t from) {
@@ -105,7 +141,7 @@ template <typename OnField> void FieldSplitter::split(std::string_view line, OnF
             p += m;
         }
     };
-    if (consecutive_)
+    if (consecutive_ && p == 0)
         skipDelimiters();
     while (p < n) {
         size_t end;
@@ -195,8 +231,10 @@ class DelimitedReader {
     qsizetype lineInTable_ = 0;
     int dataSets_ = 0;
     qsizetype rowsTotal_ = 0;
+    // Declared after the builders, so that it is destroyed first and waits for its work.
+    NumberParseQueue numbers_;
 
-    void line(std::string_view bytes);
+    void line(std::string_view bytes, bool ascii);
     void dataLine(std::string_view utf8);
     void startTable();
     void endTable();

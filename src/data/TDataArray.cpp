@@ -103,6 +103,13 @@ CellChunk& TDataArray::writableChunk(int c) {
     return *chunks_[c].data();
 }
 
+void TDataArray::appendInPlace(std::string_view utf8, double value) {
+    if (chunks_.isEmpty() || chunks_.constLast()->size() == CellChunk::kCapacity)
+        chunks_.append(CellChunkPtr(new CellChunk));
+    writableChunk(static_cast<int>(chunks_.size() - 1)).append(utf8, value);
+    ++count_;
+}
+
 void TDataArray::setCell(qsizetype row, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     setCellUtf8(row, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
@@ -112,10 +119,9 @@ void TDataArray::setCellUtf8(qsizetype row, std::string_view utf8) {
     if (row < 0)
         return;
     if (row >= count_) {
-        ColumnBuilder b(*this);
-        b.appendEmpty(row - count_);
-        b.append(utf8);
-        b.finishInto(*this);
+        while (count_ < row)
+            appendInPlace({}, kNotANumber);
+        appendInPlace(utf8, cellValue(utf8));
         return;
     }
     writableChunk(static_cast<int>(row >> CellChunk::kShift))
@@ -137,9 +143,8 @@ void TDataArray::resizeCells(qsizetype n) {
     if (n == count_)
         return;
     if (n > count_) {
-        ColumnBuilder b(*this);
-        b.appendEmpty(n - count_);
-        b.finishInto(*this);
+        while (count_ < n)
+            appendInPlace({}, kNotANumber);
         return;
     }
     const qsizetype keepChunks = (n + CellChunk::kCapacity - 1) >> CellChunk::kShift;

@@ -110,6 +110,7 @@ class TDataArray {
     qsizetype count_ = 0;
 
     CellChunk& writableChunk(int c);
+    void appendInPlace(std::string_view utf8, double value);
 };
 
 bool operator==(const TDataArray& a, const TDataArray& b);

@@ -1,5 +1,6 @@
 // The cell-number form and the fixed number forms of stored files.
 #include "base/NumberText.h"
+#include "data/ColumnBuilder.h"
 #include "data/TDataArray.h"
 #include <QLocale>
 #include <clocale>
@@ -109,4 +110,36 @@ TEST(FileForms, ParseInteger) {
     EXPECT_FALSE(parseFileInteger("").has_value());
     EXPECT_FALSE(parseFileInteger("-").has_value());
     EXPECT_FALSE(parseFileInteger("99999999999999999999").has_value());
+}
+
+// The import's quick path for short decimal numbers gives exactly what the full conversion
+// gives, and refuses exactly what it refuses.
+TEST(CellNumber, QuickPathAgreesWithTheFullConversion) {
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 33;
+    };
+    const char alphabet[] = "0123456789012345678901234567890123456789..eE+-x ";
+    for (int i = 0; i < 200000; ++i) {
+        std::string t;
+        const int len = 1 + static_cast<int>(next() % 24);
+        for (int k = 0; k < len; ++k)
+            t += alphabet[next() % (sizeof alphabet - 1)];
+        const auto full = parseCellNumber(std::string_view(t));
+        const double quick = cellValue(t);
+        if (!full) {
+            ASSERT_TRUE(std::isnan(quick)) << t;
+        } else {
+            ASSERT_EQ(quick, *full) << t;
+            ASSERT_EQ(std::signbit(quick), std::signbit(*full)) << t;
+        }
+    }
+    // Typical texts of 8 significant digits.
+    for (int i = 0; i < 100000; ++i) {
+        const double v = (static_cast<double>(next()) / 4294967296.0 - 0.25) *
+                         std::pow(10.0, static_cast<int>(next() % 40) - 20);
+        const std::string t = formatGeneral(v);
+        ASSERT_EQ(cellValue(t), *parseCellNumber(std::string_view(t))) << t;
+    }
 }
