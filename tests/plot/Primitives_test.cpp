@@ -231,10 +231,11 @@ TEST(StyledPolyline, ManyCollinearPointsGiveTheBreaksOfOneLine) {
     QStringList breaks;
     for (const auto& call : pieces.calls()) {
         const QString s = call.toString();
-        if (!ref.contains(s))
+        if (!ref.contains(s)) {
             ASSERT_EQ(call.args[0] % 3, 0) << s.toStdString(); // only vertices are extra
-        else if (breaks.isEmpty() || breaks.back() != s)
+        } else if (breaks.isEmpty() || breaks.back() != s) {
             breaks << s;
+        }
     }
     EXPECT_EQ(breaks, ref);
     expectSolidWhileDrawing(pieces, psDashDotDot);
