@@ -50,6 +50,8 @@ TEST_F(MainFormFixture, StartsWithPageOneAtWholePage) {
     EXPECT_EQ(form->windowTitle(), "Corvix");
     ASSERT_EQ(form->TabControl()->count(), 1);
     EXPECT_EQ(form->TabControl()->tabText(0), "Page 1");
+    EXPECT_TRUE(form->TabControl()->isVisible());
+    EXPECT_GT(form->TabControl()->height(), 10);
     const ViewWindow v = form->session().view();
     EXPECT_EQ(v, (ViewWindow{0, 4961, 0, 7016}));
     EXPECT_TRUE(form->ZoomComboBox()->currentText().endsWith('%'));
@@ -89,6 +91,7 @@ TEST_F(MainFormFixture, ZoomBoxItemsEndShowingAPercentage) {
 
     form->ZoomComboBoxSelect(0); // 500 %
     QTest::qWait(10);
+    // The scroll bars that appear take room from the paint box; the zoom stays as chosen.
     EXPECT_EQ(box->currentText(), "500%");
     EXPECT_NEAR(form->session().zoomPercent(), 500, 1e-6);
     EXPECT_TRUE(form->XScrollBar()->isVisible());
@@ -117,6 +120,10 @@ TEST_F(MainFormFixture, TypedZoomIsClampedAndShown) {
 TEST_F(MainFormFixture, PageWidthExtentsAndScrolling) {
     form->PageWidth1Click();
     const ViewWindow v = form->session().view();
+    // The page's width fits the paint box that the vertical scroll bar leaves.
+    const TDrawProps& m = form->session().scrDrawProps();
+    EXPECT_GE(m.X(0), 0);
+    EXPECT_LE(m.X(4961), form->PaintBox()->width());
     EXPECT_EQ(v.Left, 0);
     EXPECT_EQ(v.Right, 4961);
     EXPECT_TRUE(form->YScrollBar()->isVisible());
@@ -161,6 +168,9 @@ TEST_F(MainFormFixture, PaintsThePaperAndClosesCleanly) {
     const int cy = (s.Y(0) + s.Y(7016)) / 2;
     EXPECT_EQ(img.pixelColor(cx + 3, cy + 3), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(s.X(4961) + 2, cy), QColor(0x80, 0x80, 0x80));
+    // Set CORVIX_SCREENSHOT to a file name to look at the window as a user sees it.
+    if (const QString shot = qEnvironmentVariable("CORVIX_SCREENSHOT"); !shot.isEmpty())
+        form->grab().save(shot);
     form->action(Cmd::Exit)->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->isVisible());

@@ -206,6 +206,8 @@ void TMainForm::buildCentral() {
     xScrollBar_->setObjectName(QStringLiteral("XScrollBar"));
     bl->addWidget(xScrollBar_);
     grid->addWidget(bottomPanel_, 1, 0);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
     tv->addLayout(grid, 1);
 
     for (QScrollBar* sb : {xScrollBar_, yScrollBar_}) {
@@ -264,6 +266,7 @@ void TMainForm::rebuildTabs() {
     for (const TPlotPage& p : session_->doc().pages())
         tabControl_->addTab(p.Name);
     tabControl_->setCurrentIndex(session_->currentPage());
+    tabControl_->updateGeometry();
 }
 
 void TMainForm::SetMenus() {
@@ -280,32 +283,41 @@ void TMainForm::SetCaption() {
     setWindowTitle(caption);
 }
 
-void TMainForm::Page1Click() {
-    session_->SetPageLimits();
-    SetScrollBars();
+void TMainForm::applyZoom(const std::function<void()>& setWindow) {
+    setWindow();
+    // Scroll bars that appear or go take room from the paint box or give it back; set the
+    // window again for the paint box they leave, so that the zoom asked for is the zoom shown
+    // (and "Page Width" really shows the page's width).
+    if (SetScrollBars()) {
+        centralWidget()->layout()->activate();
+        paintBox_->parentWidget()->layout()->activate();
+        session_->setViewport(paintBox_->size(), paintBox_->logicalDpiX());
+        setWindow();
+        SetScrollBars();
+    }
     paintBox_->update();
+}
+
+void TMainForm::Page1Click() {
+    applyZoom([this] { session_->SetPageLimits(); });
     SetZoomComboBox();
 }
 
 void TMainForm::PageWidth1Click() {
-    session_->SetPageWidth();
-    SetScrollBars();
-    paintBox_->update();
+    applyZoom([this] { session_->SetPageWidth(); });
     SetZoomComboBox();
 }
 
 void TMainForm::Extents1Click() {
-    session_->SetAllPageExtents(paintBox_->rendered().all());
-    SetScrollBars();
-    paintBox_->update();
+    const QList<QRect> rects = paintBox_->rendered().all();
+    applyZoom([this, rects] { session_->SetAllPageExtents(rects); });
     SetZoomComboBox();
 }
 
 void TMainForm::ZoomComboBoxSelect(int index) {
     if (index >= 0 && index <= 5) {
-        session_->SetZoomPercent(kZoomPercents[index]);
-        SetScrollBars();
-        paintBox_->update();
+        const double p = kZoomPercents[index];
+        applyZoom([this, p] { session_->SetZoomPercent(p); });
     } else if (index == 6) {
         Page1Click();
     } else if (index == 7) {
@@ -326,10 +338,9 @@ void TMainForm::ZoomComboBoxKeyDown() {
         SetZoomComboBox();
         return;
     }
-    session_->SetZoomPercent(*value);
-    zoomComboBox_->setEditText(QString::number(roundEven(*value)) + QLatin1Char('%'));
-    SetScrollBars();
-    paintBox_->update();
+    const double p = *value;
+    applyZoom([this, p] { session_->SetZoomPercent(p); });
+    zoomComboBox_->setEditText(QString::number(roundEven(p)) + QLatin1Char('%'));
 }
 
 void TMainForm::SetZoomComboBox() {
@@ -337,7 +348,7 @@ void TMainForm::SetZoomComboBox() {
     zoomComboBox_->setEditText(session_->zoomText());
 }
 
-void TMainForm::SetScrollBars() {
+bool TMainForm::SetScrollBars() {
     const bool show = !session_->pageFits();
     if (show) {
         const QPoint pos = session_->scrollPositions();
@@ -348,7 +359,9 @@ void TMainForm::SetScrollBars() {
     if (bottomPanel_->isVisibleTo(this) != show || rightPanel_->isVisibleTo(this) != show) {
         bottomPanel_->setVisible(show);
         rightPanel_->setVisible(show);
+        return true;
     }
+    return false;
 }
 
 void TMainForm::scrollBarAction(Qt::Orientation o, int action) {

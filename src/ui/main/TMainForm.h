@@ -50,7 +50,8 @@ class TMainForm : public QMainWindow {
     void ZoomComboBoxSelect(int index);
     void ZoomComboBoxKeyDown(); // Enter in the zoom box
     void SetZoomComboBox();
-    void SetScrollBars();
+    // Shows the scroll bars when the page does not fit; true when they came or went.
+    bool SetScrollBars();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -58,6 +59,7 @@ class TMainForm : public QMainWindow {
     bool eventFilter(QObject* obj, QEvent* e) override;
 
   private:
+    void applyZoom(const std::function<void()>& setWindow);
     void buildActions();
     void buildMenus();
     void buildToolBar();
