@@ -161,6 +161,22 @@ void BM_GetPointsUnchanged1M(benchmark::State& state) {
 }
 BENCHMARK(BM_GetPointsUnchanged1M)->Unit(benchmark::kMillisecond);
 
+// The same with the caller's buffers kept from one reading to the next (as a renderer or a
+// fit that reads a series again does): no fresh memory to fault in.
+void BM_GetPointsUnchanged1MReusedBuffers(benchmark::State& state) {
+    const TPlotData d = millionRows(true);
+    SeriesPoints p;
+    for (auto _ : state) {
+        d.GetPoints(p, 1);
+        if (p.count() != kRows)
+            state.SkipWithError("points missing");
+        benchmark::DoNotOptimize(p.X.constData());
+    }
+    state.counters["points/s"] =
+        benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GetPointsUnchanged1MReusedBuffers)->Unit(benchmark::kMillisecond);
+
 void BM_FormulaCommand1M(benchmark::State& state) {
     const TPlotData base = millionRows(false);
     const QString formula = QStringLiteral("SIN(X)*EXP(-X/10)+X^2");

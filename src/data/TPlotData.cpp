@@ -39,14 +39,35 @@ TDataArray defaultColumn(int i, const SeriesTemplateList& templates) {
 
 SeriesPoints TPlotData::GetPoints(int series, int xVector, int yVector, bool wantLabels) const {
     SeriesPoints p;
-    if (series < 0 || series >= Columns.size() || XColumn < 0 || XColumn >= Columns.size())
-        return p;
+    GetPoints(p, series, xVector, yVector, wantLabels);
+    if (p.X.capacity() > 2 * p.X.size() + 64) {
+        p.X.squeeze();
+        p.Y.squeeze();
+        p.XComponents.squeeze();
+        p.YComponents.squeeze();
+    }
+    return p;
+}
+
+void TPlotData::GetPoints(SeriesPoints& p, int series, int xVector, int yVector,
+                          bool wantLabels) const {
+    // Resizing keeps the buffers' room, so a caller that reads the same series again
+    // writes into memory it already has.
+    p.XComponents.resize(0);
+    p.YComponents.resize(0);
+    p.Labels.clear();
+    const qsizetype rows =
+        series < 0 || series >= Columns.size() || XColumn < 0 || XColumn >= Columns.size()
+            ? 0
+            // Rows past the end of the X column have no number there: they give no point.
+            : std::min(Columns.at(series).cellCount(), Columns.at(XColumn).cellCount());
+    if (rows == 0) {
+        p.X.resize(0);
+        p.Y.resize(0);
+        return;
+    }
     const TDataArray& ys = Columns.at(series);
     const TDataArray& xs = Columns.at(XColumn);
-    // Rows past the end of the X column have no number there, so they give no point.
-    const qsizetype rows = std::min(ys.cellCount(), xs.cellCount());
-    if (rows == 0)
-        return p;
 
     const TDataArray* xv =
         xVector >= 0 && xVector < Columns.size() ? &Columns.at(xVector) : nullptr;
@@ -109,13 +130,6 @@ SeriesPoints TPlotData::GetPoints(int series, int xVector, int yVector, bool wan
     }
     p.X.resize(n);
     p.Y.resize(n);
-    if (n < rows / 2) {
-        p.X.squeeze();
-        p.Y.squeeze();
-        p.XComponents.squeeze();
-        p.YComponents.squeeze();
-    }
-    return p;
 }
 
 int TPlotData::SeriesIndex(int k) const {

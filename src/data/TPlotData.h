@@ -41,6 +41,9 @@ class TPlotData {
     // vector components from the given columns (-1 for none).
     SeriesPoints GetPoints(int series, int xVector = -1, int yVector = -1,
                            bool wantLabels = false) const;
+    // The same into `out`, reusing the room its lists already have.
+    void GetPoints(SeriesPoints& out, int series, int xVector = -1, int yVector = -1,
+                   bool wantLabels = false) const;
 
     // Index of the k-th column (0-based) whose role is data series, or -1.
     int SeriesIndex(int k) const;

@@ -173,3 +173,22 @@ TEST(TPlotData, DefaultsAndCheapCopies) {
     EXPECT_EQ(d.Columns[0].cell(0), QStringLiteral("1"));
     EXPECT_FALSE(copy == d);
 }
+
+TEST(GetPoints, ReusedBuffersGiveTheSameResult) {
+    TPlotData d;
+    d.Columns = {column(roleNone, {"1", "2", "3"}), column(roleSeries, {"4", "x", "6"}),
+                 column(roleXVector, {"1", "1", "1"})};
+    SeriesPoints p;
+    d.GetPoints(p, 1, 2, -1, true);
+    EXPECT_EQ(p.X, (QList<double>{1, 3}));
+    EXPECT_EQ(p.XComponents, (QList<double>{1, 1}));
+    EXPECT_EQ(p.Labels, (QStringList{"1", "3"}));
+    d.GetPoints(p, 1);
+    EXPECT_EQ(p.X, (QList<double>{1, 3}));
+    EXPECT_EQ(p.Y, (QList<double>{4, 6}));
+    EXPECT_TRUE(p.XComponents.isEmpty());
+    EXPECT_TRUE(p.Labels.isEmpty());
+    d.GetPoints(p, 7);
+    EXPECT_EQ(p.count(), 0);
+    EXPECT_TRUE(p.Y.isEmpty());
+}
