@@ -2,6 +2,7 @@
 // The one document the program edits: what the undo stacks hold (Content), the document
 // settings stored in its file header, and its file state.
 #include "base/Types.h"
+#include "data/TPlotData.h"
 #include "model/TPlotPage.h"
 #include <QList>
 #include <QString>
@@ -10,6 +11,7 @@ namespace corvix {
 
 struct Content {
     QList<TPlotPage> Pages; // never empty
+    QList<TPlotData> PlotDatas;
     friend bool operator==(const Content&, const Content&) = default;
 };
 
@@ -43,6 +45,8 @@ struct Document {
 
     QList<TPlotPage>& pages() { return content.Pages; }
     const QList<TPlotPage>& pages() const { return content.Pages; }
+    QList<TPlotData>& plotDatas() { return content.PlotDatas; }
+    const QList<TPlotData>& plotDatas() const { return content.PlotDatas; }
 };
 
 // The empty document: one page "Page 1", no data sets, standard settings, untitled.

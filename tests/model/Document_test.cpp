@@ -11,6 +11,7 @@ TEST(Document, EmptyDocument) {
     EXPECT_TRUE(d.pages()[0].Plots.isEmpty());
     EXPECT_TRUE(d.pages()[0].Texts.isEmpty());
     EXPECT_EQ(d.pages()[0].CursorPlot, -1);
+    EXPECT_TRUE(d.plotDatas().isEmpty());
     EXPECT_EQ(d.FileVersion, 17);
     EXPECT_TRUE(d.FileName.isEmpty());
     EXPECT_FALSE(d.Modified);
