@@ -137,8 +137,9 @@ void ColumnBuilder::openStage() {
     stage_ = CellChunkPtr(new CellChunk);
     CellChunk& c = *stage_;
     // A column that has filled a chunk already is a big one: size the next in one step.
-    cellCapacity_ = lastFullText_ > 0 ? CellChunk::kCapacity : 256;
-    textCapacity_ = lastFullText_ > 0 ? lastFullText_ + lastFullText_ / 16 : 4096;
+    // Small to start with: a wide table makes one builder per column.
+    cellCapacity_ = lastFullText_ > 0 ? CellChunk::kCapacity : 16;
+    textCapacity_ = lastFullText_ > 0 ? lastFullText_ + lastFullText_ / 16 : 128;
     c.ends.resize(cellCapacity_);
     c.values.resize(cellCapacity_);
     c.text.resize(textCapacity_);

@@ -164,8 +164,8 @@ struct Evaluator {
             text += static_cast<char>(c);
         }
         // A text that does not convert (such as "1 2") reads as 0.
-        const auto v = parseCellNumber(std::string_view(text));
-        return v ? *v : 0.0;
+        const double v = cellValue(text);
+        return std::isnan(v) ? 0.0 : v;
     }
 
     // Compares a name with the text at the current position, blanks skipped as everywhere;

@@ -342,3 +342,28 @@ TEST(TextEncoding, StoredFileText) {
               (QStringList{"a", "b", "c", "", "d"}));
     EXPECT_EQ(splitTextLines(QStringLiteral("a\r\n")), QStringList{"a"});
 }
+
+TEST(Import, LargeTablesIntoATargetKeepEveryNumber) {
+    // Two tables of 70,000 rows: the second continues the target's partly filled chunks,
+    // and full chunks have their numbers parsed beside the reader.
+    QByteArray text;
+    const int n = 70000;
+    for (int t = 0; t < 2; ++t) {
+        for (int i = 0; i < n; ++i)
+            text += QByteArray::number(t * n + i) + '\t' +
+                    QByteArray::number((t * n + i) * 0.25, 'f', 2) + '\n';
+        text += "END_OF_TABLE\n";
+    }
+    TPlotData target;
+    {
+        DelimitedReader r(settingsFor(dcTab), {}, nullptr, &target, QString());
+        for (qsizetype i = 0; i < text.size(); i += 100000)
+            r.feed(QByteArrayView(text).sliced(i, std::min<qsizetype>(100000, text.size() - i)));
+    }
+    ASSERT_EQ(target.Columns.size(), 2);
+    ASSERT_EQ(target.rowCount(), 2 * n);
+    for (int i = 0; i < 2 * n; ++i) {
+        ASSERT_EQ(target.Columns[0].value(i), i);
+        ASSERT_EQ(target.Columns[1].value(i), i * 0.25);
+    }
+}
