@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include <algorithm>
+#include <cmath>
 
 namespace corvix {
 
@@ -43,8 +44,12 @@ int OutputContext::unitY(double u) const {
     return roundEven(u) - clipTop_;
 }
 
-int OutputContext::pageX(double xMm) const { return unitX(pxPerMmX_ * xMm); }
-int OutputContext::pageY(double yMm) const { return unitY(pxPerMmY_ * yMm); }
+int OutputContext::pageX(double xMm) const {
+    return unitX(pxPerMmX_ * xMm);
+}
+int OutputContext::pageY(double yMm) const {
+    return unitY(pxPerMmY_ * yMm);
+}
 
 QPoint OutputContext::pagePoint(double xMm, double yMm) const {
     return QPoint(pageX(xMm), pageY(yMm));
@@ -59,6 +64,43 @@ int OutputContext::fontHeight(double points) const {
     if (kind_ == Kind::Screen)
         return -truncInt(scr_.YF(units) - scr_.YF(0));
     return -roundEven(units);
+}
+
+TDrawProps OutputContext::composePlot(const TDrawProps& plot, double xMin, double yMin) const {
+    const long double ppmX = pxPerMmX_, ppmY = pxPerMmY_;
+    const long double xOrig = plot.XOffset, yOrig = plot.YOffset;
+    const long double sx = plot.XScale, sy = plot.YScale;
+    const long double x0 = xMin, y0 = yMin;
+    TDrawProps d;
+    if (kind_ == Kind::Screen) {
+        d = scr_;
+        d.XOffset = scr_.XOffset + scr_.XScale * ppmX * (xOrig - sx * x0);
+        d.XScale = ppmX * scr_.XScale * sx;
+        d.YOffset = scr_.YOffset + scr_.YScale * ppmY * (yOrig + sy * y0);
+        d.YScale = -ppmY * scr_.YScale * sy;
+    } else {
+        d = plot;
+        d.XOffset = ppmX * (xOrig - sx * x0) - clipLeft_;
+        d.XScale = ppmX * sx;
+        d.YOffset = ppmY * (yOrig + sy * y0) - clipTop_;
+        d.YScale = -ppmY * sy;
+        d.Tag1 = scr_.Tag1;
+        d.Tag2 = scr_.Tag2;
+    }
+    d.AngleA = plot.AngleA;
+    d.AngleB = plot.AngleB + 180.0;
+    d.SetAngles();
+    return d;
+}
+
+int OutputContext::lengthPxX(double mm) const {
+    const long double px = static_cast<long double>(pxPerMmX_) * mm;
+    return roundEven(kind_ == Kind::Screen ? px * scr_.XScale : px);
+}
+
+int OutputContext::lengthPxY(double mm) const {
+    const long double px = static_cast<long double>(pxPerMmY_) * mm;
+    return roundEven(kind_ == Kind::Screen ? px * std::fabs(scr_.YScale) : px);
 }
 
 } // namespace corvix

@@ -41,6 +41,17 @@ class OutputContext {
     // GDI font height (negative: em pixels) of a font of the given size in points.
     int fontHeight(double points) const;
 
+    // The mapping a plot is drawn through: data values straight to device pixels, from the
+    // plot's own mapping `plot` (origin in page millimetres, scales in millimetres per data
+    // unit) and the data point (xMin, yMin) that sits at the origin (0, 0 for a polar plot,
+    // whose origin is the pole). A copy: the plot's own mapping is never changed. The view
+    // angles are the plot's with AngleB + 180.
+    TDrawProps composePlot(const TDrawProps& plot, double xMin, double yMin) const;
+    // Device lengths of page millimetres for ticks and label offsets, measured with the
+    // device mapping's scales (none on a printer): round(pxPerMm × mm × scale).
+    int lengthPxX(double mm) const;
+    int lengthPxY(double mm) const;
+
   private:
     Kind kind_ = Kind::Printer;
     TDrawProps scr_;

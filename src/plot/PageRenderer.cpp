@@ -1,6 +1,29 @@
 #include "plot/PageRenderer.h"
 
+#include "plot/FrameDrawing.h"
+
 namespace corvix {
+
+namespace {
+
+QRect gdiRect(const DeviceRect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// The frame layer of the plot pass (grid, axes, labels, border) for every visible plot.
+// The series layer of the same pass is drawn by the series renderer: before this layer when
+// PlotDataOnTop is off, after it when on, so that by default the data of every plot lie
+// above the grids of all plots of the page.
+void drawPlotFrames(const Document& doc, const TPlotPage& p, const OutputContext& ctx,
+                    Canvas& canvas, RenderedPage& out) {
+    for (int i = 0; i < p.Plots.size(); ++i) {
+        const TPlotBox& plot = p.Plots.at(i);
+        if (plot.Visible)
+            out.plots[i] = gdiRect(DrawPlotFrame(canvas, plot, doc.settings, ctx));
+    }
+}
+
+} // namespace
 
 QList<QRect> RenderedPage::all() const {
     QList<QRect> out;
@@ -22,6 +45,7 @@ RenderedPage PageRenderer::render(const Document& doc, int page, const OutputCon
     out.images.resize(p.Images.size());
     out.shapes.resize(p.Shapes.size());
     out.texts.resize(p.Texts.size());
+    drawPlotFrames(doc, p, ctx, canvas, out);
     canvas.flush();
     return out;
 }
