@@ -42,12 +42,11 @@ TEST_F(PlatformStoreFixture, LivesUnderMarrickCorvixInTheTestHome) {
     QSettingsStore store;
     EXPECT_EQ(store.settings().organizationName(), "Marrick");
     EXPECT_EQ(store.settings().applicationName(), "CORVIX");
-    // CTest gives the tests a settings folder of their own: the user's are never touched.
+    // The tests have a settings folder of their own (main.cpp): the user's are never touched.
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!config.isEmpty()) {
-        EXPECT_TRUE(store.settings().fileName().startsWith(config))
-            << store.settings().fileName().toStdString();
-    }
+    ASSERT_FALSE(config.isEmpty());
+    EXPECT_TRUE(store.settings().fileName().startsWith(config))
+        << store.settings().fileName().toStdString();
 }
 
 TEST_F(PlatformStoreFixture, HistoryAndTemplateNameSurviveARestart) {
