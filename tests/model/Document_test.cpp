@@ -50,7 +50,7 @@ TEST(TPlotPage, DefaultsAndCopy) {
     src.CursorPlot = 0;
     src.Rotate = true;
     src.SavedView = ViewWindow{1, 2, 3, 4};
-    src.Texts.append(TTextBox{-1});
+    src.Texts.append(TTextBox{});
     src.Plots.append(TPlotBox{});
 
     TPlotPage dst;
