@@ -49,8 +49,9 @@ int qtCount(std::size_t n) {
     return static_cast<int>(std::min<std::size_t>(n, INT_MAX));
 }
 
-// Strokes of odd widths above one are drawn half a pixel down and right, so that they cover
-// whole pixels symmetrically about the pixel their path runs through.
+// Figures are drawn whole, so a pen of odd width above one can be placed half a pixel down and
+// right: its outline then runs through pixel centres and its curves are symmetric. Lines keep
+// Qt's own placement, which is what makes their pieces join exactly as Qt draws them whole.
 class HalfPixel {
   public:
     HalfPixel(QPainter* p, int penWidth) : p_(p), on_(penWidth > 1 && penWidth % 2 == 1) {
@@ -221,7 +222,6 @@ void PainterCanvas::strokeLine(std::span<const QPoint> pts, bool closed) {
         return;
     applyStroke();
     const int w = penWidth();
-    HalfPixel half(p_, w);
     const bool solid = pen_.style == psSolid || pen_.style == psInsideFrame;
     if (!reduce_ || !solid || !copyLikeMode()) {
         drawLineCall(pts, closed);

@@ -4,9 +4,9 @@
 //
 // - Every pen has round caps and round joins; lines are aliased on every output. A pen w pixels
 //   wide covers w pixels across a horizontal or vertical line, starting floor(w/2) before it
-//   (odd widths above one are placed half a pixel down and right for that, which also keeps
-//   their caps symmetric). Both end points of a line are lit: Qt's one-pixel lines pick their end
-//   pixels by direction, so GDI's "last pixel left out" cannot be had consistently.
+//   (figures with pens of odd width are placed so that their curves are symmetric too).
+//   Both end points of a line are lit: Qt's one-pixel lines pick their end pixels by direction,
+//   so GDI's "last pixel left out" cannot be had consistently.
 // - Rectangles, ellipses, round rectangles and arcs leave out the right and bottom edge of
 //   their box; pen style 6 draws the outline inside the box.
 // - Pen modes: copy, xor, not-xor, inverted-copy (the inverted colour in copy mode). Like GDI's
