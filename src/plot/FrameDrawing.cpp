@@ -11,6 +11,8 @@ namespace corvix {
 namespace {
 
 constexpr int kYLabelChars = 8;
+constexpr double kFullTurn = 360.0;
+constexpr double kTurnTolerance = 1e-6;
 // Grid ticks are crosses at every pair of major positions, so their count is the product of
 // two walks; past this many per axis they merge into solid lines anyway.
 constexpr std::int64_t kMaxGridTicsPerAxis = 1024;
@@ -320,6 +322,9 @@ class PolarFrame {
         if (p_.ShowXLabels) {
             TickWalk w = walk(p_.XMin, inc, TickCount(p_.XMin, p_.XMax, inc), limitSpokes_);
             for (double a; w.next(a);) {
+                // Once round the circle the directions repeat: 360 would be written over 0.
+                if (a - p_.XMin >= kFullTurn - kTurnTolerance)
+                    break;
                 const QString text = FormatLabel(p_.XMin, inc, a).left(kYLabelChars);
                 const int hw = roundEven(c_.textWidth(text) / 2.0);
                 const int hh = roundEven(c_.textHeight(text) / 2.0);

@@ -406,11 +406,12 @@ TEST(PolarFrame, AxesAndLabels) {
         EXPECT_TRUE(lines.contains(QLatin1String(end))) << end;
 
     const QList<TextCall> t = texts(c);
-    // Angle labels 0, 90, 180, 270, 360, centred one text height outside the rim.
+    // Angle labels 0, 90, 180, 270, centred one text height outside the rim; 360 would lie
+    // on 0 and is left out.
     QStringList angleTexts;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         angleTexts << t[i].text;
-    EXPECT_EQ(angleTexts, QStringList({"0", "90", "180", "270", "360"}));
+    EXPECT_EQ(angleTexts, QStringList({"0", "90", "180", "270"}));
     const int hh0 = roundEven(heightOf("0") / 2.0);
     EXPECT_EQ(t[0].x, 609 - roundEven(widthOf("0") / 2.0));
     EXPECT_EQ(t[0].y, 609 - hh0 - 2 * hh0);
@@ -425,12 +426,12 @@ TEST(PolarFrame, AxesAndLabels) {
         }
     }
     // Radial labels on the 0° direction: left of the tick, centred on it.
-    const TextCall& up1 = t[5 + 1];
+    const TextCall& up1 = t[4 + 1];
     EXPECT_EQ(up1.text, QStringLiteral("1"));
     EXPECT_EQ(up1.x, 609 - 2 * roundEven(widthOf("1") / 2.0) - 36);
     EXPECT_EQ(up1.y, 845 - roundEven(heightOf("1") / 2.0));
     // ... and on the 90° direction: centred below the tick.
-    const TextCall& right1 = t[5 + 3 + 1];
+    const TextCall& right1 = t[4 + 3 + 1];
     EXPECT_EQ(right1.text, QStringLiteral("1"));
     EXPECT_EQ(right1.x, 845 - roundEven(widthOf("1") / 2.0));
     EXPECT_EQ(right1.y, 1081 + 36);

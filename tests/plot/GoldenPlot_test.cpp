@@ -1,0 +1,123 @@
+// Whole pages with plots built in code, drawn through the page renderer on the printer path
+// of a 150 dpi virtual printer and compared with the pictures in tests/golden. Run with
+// CORVIX_UPDATE_GOLDEN=1 (make update-golden) to rewrite them after a deliberate change,
+// and look at them before committing.
+#include "app/Ports.h"
+#include "plot/PageLayout.h"
+#include "plot/PageRenderer.h"
+#include "plot/PainterCanvas.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+constexpr int kDpi = 150;
+
+// A pixel counts as different when a channel is off by more than this (text is
+// antialiased, lines are not).
+constexpr int kChannelTolerance = 40;
+// At most this share of the pixels may differ.
+constexpr double kPixelShare = 0.001;
+
+QImage renderPage(Document& doc) {
+    // Titles are placed for the program's printer, as the app does before drawing.
+    Measurer m(600, 600);
+    layoutPage(doc, 0, m);
+    const PrinterGeometry g = VirtualPrinter(kDpi).geometry();
+    QImage img(g.printable, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        PainterCanvas canvas(&img);
+        PageRenderer::render(doc, 0, OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY),
+                             canvas);
+        canvas.flush();
+    }
+    return img;
+}
+
+void compareWithGolden(const QImage& img, const QString& name) {
+    // CTest names the folder; run by hand, the pictures beside this file's folder.
+    const QString dir = qEnvironmentVariable(
+        "CORVIX_GOLDEN",
+        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../golden")));
+    const QString path = QDir(dir).filePath(name);
+    if (qEnvironmentVariable("CORVIX_UPDATE_GOLDEN") == QLatin1String("1")) {
+        QDir().mkpath(dir);
+        ASSERT_TRUE(img.save(path, "PNG")) << path.toStdString();
+        return;
+    }
+    QImage want(path);
+    ASSERT_FALSE(want.isNull()) << path.toStdString()
+                                << " is missing: make update-golden writes it";
+    want = want.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(want.size(), img.size());
+    qint64 differ = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(want.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (std::abs(qRed(a[x]) - qRed(b[x])) > kChannelTolerance ||
+                std::abs(qGreen(a[x]) - qGreen(b[x])) > kChannelTolerance ||
+                std::abs(qBlue(a[x]) - qBlue(b[x])) > kChannelTolerance)
+                ++differ;
+        }
+    }
+    const qint64 allowed = static_cast<qint64>(kPixelShare * img.width() * img.height());
+    EXPECT_LE(differ, allowed) << name.toStdString() << ": " << differ << " pixels differ";
+}
+
+} // namespace
+
+// An empty Cartesian plot with titles: minor grid, grid with half lines, X axis crossing the
+// middle of a −1..1 Y range, labels with two decimals, border.
+TEST(golden, PlotCartesian) {
+    Document doc = CreateData();
+    TPlotBox p(doc.settings.DefaultTextFont);
+    p.Name = QStringLiteral("Plot 1");
+    p.AutoXAxis = p.AutoYAxis = p.AutoXInc = p.AutoYInc = false;
+    p.XMin = 0;
+    p.XMax = 8;
+    p.XInc = 1;
+    p.YMin = -1;
+    p.YMax = 1;
+    p.YInc = 0.25;
+    p.XDiv = 5;
+    p.YDiv = 5;
+    p.YCross = 0;
+    p.XCross = 0;
+    p.Width = 150;
+    p.Height = 100;
+    p.setOrigin(35, 140);
+    p.SetScale();
+    p.XTitle.Text = QStringLiteral("Time t [s]");
+    p.YTitle.Text = QStringLiteral("Amplitude A<d>0<>");
+    doc.pages()[0].Plots.append(p);
+    compareWithGolden(renderPage(doc), QStringLiteral("plot_cartesian.png"));
+}
+
+// A polar plot: full circle by 30 degrees, radius 0..10 by 2, rings with half rings,
+// spokes with half spokes, the radial axis along all four directions.
+TEST(golden, PlotPolar) {
+    Document doc = CreateData();
+    TPlotBox p(doc.settings.DefaultTextFont);
+    p.Name = QStringLiteral("Plot 1");
+    p.ApplyPreset(presetPolar);
+    p.ShowAxisTics = true;
+    p.AutoXAxis = p.AutoYAxis = p.AutoXInc = p.AutoYInc = false;
+    p.XMin = 0;
+    p.XMax = 360;
+    p.XInc = 30;
+    p.YMin = 0;
+    p.YMax = 10;
+    p.YInc = 2;
+    p.Height = 70;
+    p.setOrigin(100, 140);
+    p.SetScale();
+    p.YTitle.Text = QStringLiteral("r");
+    doc.pages()[0].Plots.append(p);
+    compareWithGolden(renderPage(doc), QStringLiteral("plot_polar.png"));
+}
