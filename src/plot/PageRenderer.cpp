@@ -1,6 +1,7 @@
 #include "plot/PageRenderer.h"
 
 #include "plot/FrameDrawing.h"
+#include "plot/TextBoxDrawing.h"
 
 namespace corvix {
 
@@ -27,7 +28,7 @@ void drawPlotFrames(const Document& doc, const TPlotPage& p, const OutputContext
 
 QList<QRect> RenderedPage::all() const {
     QList<QRect> out;
-    for (const QList<QRect>* l : {&plots, &legends, &images, &shapes, &texts})
+    for (const QList<QRect>* l : {&plots, &legends, &images, &shapes, &texts, &xTitles, &yTitles})
         for (const QRect& r : *l)
             if (!r.isNull())
                 out.append(r);
@@ -46,6 +47,11 @@ RenderedPage PageRenderer::render(const Document& doc, int page, const OutputCon
     out.shapes.resize(p.Shapes.size());
     out.texts.resize(p.Texts.size());
     drawPlotFrames(doc, p, ctx, canvas, out);
+    // Text layer: the free text boxes, then the axis titles of the visible plots.
+    DrawnTexts texts = DrawPageTexts(canvas, p, doc.settings, ctx);
+    out.texts = std::move(texts.texts);
+    out.xTitles = std::move(texts.xTitles);
+    out.yTitles = std::move(texts.yTitles);
     canvas.flush();
     return out;
 }

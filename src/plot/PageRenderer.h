@@ -17,6 +17,9 @@ struct RenderedPage {
     QList<QRect> images;
     QList<QRect> shapes;
     QList<QRect> texts;
+    // The axis titles, index for index with the page's plots (empty for hidden plots).
+    QList<QRect> xTitles;
+    QList<QRect> yTitles;
     // Every rectangle, for the page extents.
     QList<QRect> all() const;
 };
