@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <cmath>
@@ -614,4 +615,82 @@ TEST(PainterCanvas, StretchImageScalesAndMirrors) {
     EXPECT_EQ(img.pixel(44, 20), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(45, 20), kWhite);
     EXPECT_EQ(img.pixel(24, 20), kWhite);
+}
+
+// Dashed pens and xor modes get the line whole: a piece boundary would restart the dash pattern
+// or xor a joint twice. Inverted-copy is a copy and is thinned as usual.
+TEST(PainterCanvas, DashedAndXorLinesReachQtWhole) {
+    std::vector<QPoint> pts;
+    for (int i = 0; i < 300; ++i)
+        pts.push_back(QPoint(5 + i, 50 + (i * 17) % 23));
+    struct Case {
+        CanvasPen pen;
+        std::size_t longest;
+    };
+    const Case cases[] = {
+        {pen(2, clBlack, psDash), 300},
+        {pen(2, clBlack, psSolid, PenMode::Xor), 300},
+        {pen(2, clBlack, psSolid, PenMode::NotXor), 300},
+        {pen(2, clBlack, psSolid, PenMode::InvertedCopy), PolylineReducer::kMaxChunk},
+        {pen(2, clBlack, psInsideFrame), PolylineReducer::kMaxChunk},
+    };
+    for (const Case& k : cases) {
+        QImage img = white(320, 100);
+        PainterCanvas c(&img);
+        c.setPen(k.pen);
+        c.polyline(pts);
+        EXPECT_EQ(c.stats().longestCall, k.longest);
+    }
+}
+
+// On a painter that already clips (a widget's paint event), setClipRect narrows that clip and
+// clearing it goes back to it, never beyond.
+TEST(PainterCanvas, ClipNarrowsThePaintersOwnClip) {
+    QImage img = white(60, 20);
+    {
+        QPainter p(&img);
+        p.setClipRect(QRect(10, 0, 40, 20));
+        PainterCanvas c(p);
+        c.setPen(pen(1));
+        c.setClipRect(QRect(0, 0, 30, 20));
+        c.polyline(std::vector<QPoint>{{0, 5}, {59, 5}});
+        c.setClipRect(std::nullopt);
+        c.polyline(std::vector<QPoint>{{0, 10}, {59, 10}});
+    }
+    EXPECT_EQ(inked(img.copy(0, 5, 60, 1)), QRect(10, 0, 20, 1));
+    EXPECT_EQ(inked(img.copy(0, 10, 60, 1)), QRect(10, 0, 40, 1));
+}
+
+// A PDF page takes every call (xor modes and the focus rectangle drawn plainly there).
+TEST(PainterCanvas, PdfTargetTakesEveryCall) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        PainterCanvas c(&pdf);
+        EXPECT_FALSE(c.isRaster());
+        c.setPen(pen(3, rgb(200, 0, 0), psSolid, PenMode::Xor));
+        c.setBrush(CanvasBrush{rgb(0, 200, 0), true});
+        c.rectangle(100, 100, 900, 500);
+        c.ellipse(1000, 100, 1600, 500);
+        c.roundRect(100, 600, 900, 900, 80, 80);
+        c.arc(1000, 600, 1600, 900, QPoint(1600, 750), QPoint(1300, 600));
+        c.polygon(std::vector<QPoint>{{100, 1000}, {900, 1000}, {500, 1400}});
+        c.moveTo(QPoint(1000, 1000));
+        c.lineTo(QPoint(1600, 1400));
+        c.focusRect(QRect(1000, 1000, 600, 400));
+        c.setPixel(50, 50, clBlack);
+        c.fillRect(QRect(60, 60, 10, 10), clBlack);
+        CanvasFont f;
+        f.height = -100;
+        f.escapement = 300;
+        c.setFont(f);
+        c.textOut(100, 1600, QStringLiteral("Corvix"));
+        QImage tiny(2, 2, QImage::Format_RGB32);
+        tiny.fill(Qt::red);
+        c.stretchImage(QRect(1000, 1600, 400, 200), tiny);
+    }
+    EXPECT_TRUE(buffer.data().startsWith("%PDF"));
+    EXPECT_GT(buffer.data().size(), 1000);
 }
