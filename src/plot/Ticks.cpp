@@ -22,12 +22,21 @@ double roundWhole(double v) {
     return std::rint(v);
 }
 
-constexpr std::array<double, 8> kPow10{1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+// Powers of ten as the compiler reads their literals: the double nearest to each, as a
+// correctly rounded pow(10, t) gives, without its cost.
+constexpr std::array<double, 23> kPow10{1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::array<double, 23> kPow10Neg{1,     1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                           1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                           1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
-// The power of ten 10^t of the rounding rule.
+// The power of ten 10^t (t whole) of the rounding rule.
 double powerOfTen(double t) {
     if (t >= 0 && t < static_cast<double>(kPow10.size()))
         return kPow10[static_cast<std::size_t>(t)];
+    if (t < 0 && -t < static_cast<double>(kPow10Neg.size()))
+        return kPow10Neg[static_cast<std::size_t>(-t)];
     return std::pow(10.0, t);
 }
 
