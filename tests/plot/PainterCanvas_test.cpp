@@ -134,11 +134,19 @@ TEST(PainterCanvas, ReducedLinesMatchQtPixelForPixel) {
         for (int width : {1, 2, 3, 5}) {
             const int n = kind == Noise::DenseColumns && width > 1 ? 3000 : 100000;
             const std::vector<QPoint> pts = noisyLine(kind, W, H, 11 + static_cast<int>(kind), n);
+            QImage whole = white(W, H);
+            referenceLine(whole, pts, width, std::nullopt);
             for (const std::optional<QRect>& clip : clips) {
                 SCOPED_TRACE(testing::Message() << "noise " << static_cast<int>(kind) << " width "
                                                 << width << (clip ? " clipped" : ""));
+                // Qt clips pixel by pixel: the clipped line is the whole one cut out.
                 QImage expected = white(W, H);
-                referenceLine(expected, pts, width, clip);
+                if (clip) {
+                    QPainter p(&expected);
+                    p.drawImage(clip->topLeft(), whole, *clip);
+                } else {
+                    expected = whole;
+                }
                 QImage got = white(W, H);
                 {
                     PainterCanvas c(&got);
