@@ -23,6 +23,12 @@ class CountingCanvas final : public Canvas {
 
     void moveTo(QPoint p) override { touch(p); }
     void lineTo(QPoint p) override { touch(p); }
+    void polylineTo(std::span<const QPoint> pts) override {
+        for (const QPoint& p : pts)
+            touch(p);
+        if (!pts.empty())
+            pos_ = pts.back();
+    }
     void polyline(std::span<const QPoint> pts) override {
         for (const QPoint& p : pts)
             touch(p);

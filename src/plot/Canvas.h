@@ -49,6 +49,15 @@ class Canvas {
 
     virtual void moveTo(QPoint p) = 0;
     virtual void lineTo(QPoint p) = 0;
+    // lineTo to each point in turn, one call for a whole run of them (GDI's PolylineTo).
+    // Back-ends that gather runs should take the span at once; this default makes every
+    // single call, so the result and the pen position afterwards are the same either way.
+    virtual void polylineTo(std::span<const QPoint> pts) {
+        for (const QPoint& p : pts)
+            lineTo(p);
+        if (!pts.empty())
+            pos_ = pts.back();
+    }
     QPoint penPos() const { return pos_; }
 
     // Open polyline with the pen.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -73,21 +74,241 @@ bool buildPattern(int style, double scale, const DashLengths& mm, DashPattern& p
 
 void drawSolid(Canvas& c, std::span<const QPoint> pts) {
     c.moveTo(pts[0]);
-    for (std::size_t i = 1; i < pts.size(); ++i)
-        c.lineTo(pts[i]);
+    c.polylineTo(pts.subspan(1));
 }
+
+// Gathers the pen-down points of a dashed line in a fixed buffer and hands each run to the
+// canvas in one polylineTo call: a virtual call per vertex costs more than the walk itself.
+// A move ends the run. The canvas sees the same calls in the same order as single calls.
+class RunWriter {
+  public:
+    explicit RunWriter(Canvas& c) : c_(c) {}
+    RunWriter(const RunWriter&) = delete;
+    RunWriter& operator=(const RunWriter&) = delete;
+    ~RunWriter() { flush(); }
+
+    void lineTo(QPoint p) {
+        buf_[n_++] = p;
+        if (n_ == kSize)
+            flush();
+    }
+    void lineTo(std::span<const QPoint> run) {
+        if (run.size() >= kSize) { // long enough to go as it is
+            flush();
+            c_.polylineTo(run);
+            return;
+        }
+        for (const QPoint& p : run)
+            lineTo(p);
+    }
+    void moveTo(QPoint p) {
+        flush();
+        c_.moveTo(p);
+    }
+    void flush() {
+        if (n_ != 0)
+            c_.polylineTo(std::span<const QPoint>(buf_, n_));
+        n_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kSize = 256;
+    Canvas& c_;
+    std::size_t n_ = 0;
+    QPoint buf_[kSize];
+};
+
+// One place where an element of the pattern ends: on the segment ending at pts[seg], dist
+// further on from the previous break on that segment (or from its first vertex), with the pen
+// down or up along the element that ends there.
+struct Break {
+    std::size_t seg;
+    double dist;
+    bool down;
+};
+
+// The walk along the segment of the last break placed: its direction and the exact
+// position of that break. seg is 0 before the first break.
+struct SegmentWalk {
+    std::size_t seg = 0;
+    double dx = 0, dy = 0, slope = 0, root = 1;
+    double cx = 0, cy = 0;
+    bool vertical = false;
+};
+
+// Rounds one break: the walk along its segment goes on from the previous break on it (or
+// from the segment's first vertex), so several breaks on one segment lie exactly where one
+// walk puts them.
+inline QPoint placeBreak(std::span<const QPoint> pts, const Break& b, SegmentWalk& w) {
+    if (b.seg != w.seg) {
+        // The segment's direction, worked out once for all the breaks on it. Vertical (or
+        // zero-length) segments go straight up or down without a slope division, so the
+        // breaks of a vertical line lie exactly above each other.
+        w.seg = b.seg;
+        const QPoint from = pts[b.seg - 1], p = pts[b.seg];
+        w.dx = static_cast<double>(p.x()) - from.x();
+        w.dy = static_cast<double>(p.y()) - from.y();
+        w.vertical = w.dx == 0;
+        w.slope = 0;
+        w.root = 1;
+        if (!w.vertical) {
+            w.slope = w.dy / w.dx;
+            const double s2 = w.slope * w.slope;
+            if (std::isfinite(s2))
+                w.root = std::sqrt(s2 + 1);
+            else
+                w.vertical = true;
+        }
+        w.cx = from.x();
+        w.cy = from.y();
+    }
+    double qx, qy;
+    if (w.vertical) {
+        qx = w.cx;
+        qy = w.dy < 0 ? w.cy - b.dist : w.cy + b.dist;
+    } else {
+        double mx = b.dist / w.root;
+        if (w.dx < 0)
+            mx = -mx;
+        qx = w.cx + mx;
+        qy = w.cy + w.slope * mx;
+    }
+    w.cx = qx;
+    w.cy = qy;
+    return QPoint(roundEven(qx), roundEven(qy));
+}
+
+#ifdef __SSE2__
+// placeBreak for two breaks that are each the first on their segment, two lanes at a time:
+// the same operations in the same order, so the same results. Returns false, having
+// written nothing, when either segment needs the vertical case.
+inline bool placeTwoBreaks(std::span<const QPoint> pts, const Break& b0, const Break& b1,
+                           QPoint* out, SegmentWalk& w) {
+    // Both points of a segment in one load: (from.x, from.y, p.x, p.y).
+    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pts[b0.seg - 1]));
+    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pts[b1.seg - 1]));
+    const __m128d f0 = _mm_cvtepi32_pd(s0), f1 = _mm_cvtepi32_pd(s1);
+    const __m128d d0 = _mm_sub_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(s0, s0)), f0);
+    const __m128d d1 = _mm_sub_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(s1, s1)), f1);
+    const __m128d dx = _mm_unpacklo_pd(d0, d1), dy = _mm_unpackhi_pd(d0, d1);
+    const __m128d zero = _mm_setzero_pd();
+    if (_mm_movemask_pd(_mm_cmpeq_pd(dx, zero)) != 0)
+        return false;
+    const __m128d slope = _mm_div_pd(dy, dx);
+    const __m128d s2 = _mm_mul_pd(slope, slope);
+    // isfinite(s2): false for infinity and NaN alike
+    const __m128d finite = _mm_cmple_pd(s2, _mm_set1_pd(std::numeric_limits<double>::max()));
+    if (_mm_movemask_pd(finite) != 3)
+        return false;
+    const __m128d root = _mm_sqrt_pd(_mm_add_pd(s2, _mm_set1_pd(1.0)));
+    __m128d mx = _mm_div_pd(_mm_setr_pd(b0.dist, b1.dist), root);
+    mx = _mm_xor_pd(mx, _mm_and_pd(_mm_cmplt_pd(dx, zero), _mm_set1_pd(-0.0))); // -mx if dx < 0
+    const __m128d qx = _mm_add_pd(_mm_unpacklo_pd(f0, f1), mx);
+    const __m128d qy = _mm_add_pd(_mm_unpackhi_pd(f0, f1), _mm_mul_pd(slope, mx));
+    // roundEven in both lanes: NaN gives 0, anything else is held to the coordinate limit
+    // and rounded in the current (to nearest even) mode.
+    const __m128d lim = _mm_set1_pd(static_cast<double>(kCoordLimit));
+    const __m128d neg = _mm_set1_pd(-static_cast<double>(kCoordLimit));
+    // The NaN mask is two 64-bit lanes and the rounded ints sit in the low two 32-bit lanes,
+    // so shuffle the mask down to match before applying it.
+    auto roundInts = [&](__m128d v) {
+        const __m128i r = _mm_cvtpd_epi32(_mm_min_pd(_mm_max_pd(v, neg), lim));
+        const __m128i nan =
+            _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpunord_pd(v, v)), _MM_SHUFFLE(3, 3, 2, 0));
+        return _mm_andnot_si128(nan, r);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_unpacklo_epi32(roundInts(qx), roundInts(qy)));
+    // The walk stands at the second break.
+    w.seg = b1.seg;
+    w.dx = _mm_cvtsd_f64(_mm_unpackhi_pd(dx, dx));
+    w.dy = _mm_cvtsd_f64(_mm_unpackhi_pd(dy, dy));
+    w.slope = _mm_cvtsd_f64(_mm_unpackhi_pd(slope, slope));
+    w.root = _mm_cvtsd_f64(_mm_unpackhi_pd(root, root));
+    w.vertical = false;
+    w.cx = _mm_cvtsd_f64(_mm_unpackhi_pd(qx, qx));
+    w.cy = _mm_cvtsd_f64(_mm_unpackhi_pd(qy, qy));
+    return true;
+}
+#endif
+
+// The rounded points of the breaks. A loop of its own that calls nothing, so that the
+// divisions and the root of one break overlap with those of the next.
+[[gnu::noinline]] void placeBreaks(std::span<const QPoint> pts, std::span<const Break> breaks,
+                                   QPoint* out, SegmentWalk& walk) {
+    SegmentWalk w = walk;
+    const std::size_t nb = breaks.size();
+    for (std::size_t i = 0; i < nb;) {
+#ifdef __SSE2__
+        if (i + 1 < nb && breaks[i].seg != w.seg && breaks[i + 1].seg != breaks[i].seg &&
+            placeTwoBreaks(pts, breaks[i], breaks[i + 1], out + i, w)) {
+            i += 2;
+            continue;
+        }
+#endif
+        out[i] = placeBreak(pts, breaks[i], w);
+        ++i;
+    }
+    walk = w;
+}
+
+// Turns breaks into canvas calls: the pen-down vertices before each break, then the break
+// itself, rounded from its exact position.
+class BreakWriter {
+  public:
+    BreakWriter(Canvas& c, std::span<const QPoint> pts) : pts_(pts), out_(c) {}
+
+    // At most kMaxBreaks at a time.
+    void write(std::span<const Break> breaks) {
+        placeBreaks(pts_, breaks, q_, walk_);
+        for (std::size_t i = 0; i < breaks.size(); ++i) {
+            const Break& b = breaks[i];
+            if (b.seg != seg_) {
+                if (b.down)
+                    out_.lineTo(pts_.subspan(next_, b.seg - next_));
+                next_ = seg_ = b.seg;
+            }
+            if (b.down)
+                out_.lineTo(q_[i]);
+            else
+                out_.moveTo(q_[i]);
+        }
+    }
+
+    // The vertices after the last break: drawn to when the pen is down, else only the move
+    // to the last point.
+    void finish(bool down) {
+        if (pts_.size() < 2)
+            return;
+        if (down)
+            out_.lineTo(pts_.subspan(next_));
+        else
+            out_.moveTo(pts_.back());
+    }
+
+    static constexpr std::size_t kMaxBreaks = 256;
+
+  private:
+    std::span<const QPoint> pts_;
+    RunWriter out_;
+    std::size_t next_ = 1; // first vertex not yet passed
+    std::size_t seg_ = 0;  // segment of the last break, 0 before the first
+    SegmentWalk walk_;
+    QPoint q_[kMaxBreaks];
+};
 
 // Lengths of the segments ending at pts[first .. first + m - 1].
 void segmentLengths(std::span<const QPoint> pts, std::size_t first, std::size_t m, double* out) {
     std::size_t j = 0;
 #ifdef __SSE2__
-    // Two at a time: this runs once per vertex of every dashed line.
-    auto load = [&](std::size_t i) {
-        return _mm_cvtepi32_pd(_mm_setr_epi32(pts[i].x(), pts[i].y(), 0, 0)); // (x, y)
-    };
-    __m128d a = load(first - 1);
+    // Two at a time, both points of a pair in one load: this runs once per vertex of every
+    // dashed line. QPoint is two ints, x then y.
+    static_assert(sizeof(QPoint) == 2 * sizeof(int));
+    __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(pts[first - 1].x(), pts[first - 1].y(), 0, 0));
     for (; j + 2 <= m; j += 2) {
-        const __m128d b = load(first + j), c = load(first + j + 1);
+        const __m128i bc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pts[first + j]));
+        const __m128d b = _mm_cvtepi32_pd(bc);                         // (x, y) of the first
+        const __m128d c = _mm_cvtepi32_pd(_mm_unpackhi_epi64(bc, bc)); // and of the second
         const __m128d d1 = _mm_sub_pd(b, a), d2 = _mm_sub_pd(c, b);
         const __m128d s1 = _mm_mul_pd(d1, d1), s2 = _mm_mul_pd(d2, d2);
         // (dx1² + dy1², dx2² + dy2²), added in the same order as the scalar tail
@@ -104,97 +325,110 @@ void segmentLengths(std::span<const QPoint> pts, std::size_t first, std::size_t 
     }
 }
 
-// Runs the pattern along the points. The walk keeps the exact break positions; only what is
-// handed to the canvas is rounded. Every segment is entered at its first vertex exactly, so
-// the vertex-to-vertex lengths are computed ahead in blocks, off the path of the branch that
-// looks for the next break. Inside a gap only the move to where the next dash starts (or to
-// the last point) is emitted: the moves to the vertices in between would draw nothing.
-void walkPattern(Canvas& c, std::span<const QPoint> pts, const DashPattern& pat) {
-    constexpr std::size_t kBlock = 256;
-    double seg[kBlock];
+// Segments measured and walked at a time; the breaks are handed over at most this many at
+// a time as well.
+constexpr std::size_t kBlock = BreakWriter::kMaxBreaks;
+
+// Where the walk stands: in element k of the pattern, acc of its length covered.
+struct WalkState {
     int k = 0;
-    double elem = pat.len[0]; // length of element k
-    bool down = pat.down[0];
-    double acc = 0; // length covered in element k
+    double acc = 0;
+};
+
+// The second and later breaks on one segment (a segment longer than an element, or an
+// element of length 0), l being what is left of the segment after the first. Hands every
+// break noted so far to the writer. Returns what is left of the segment after the last.
+[[gnu::noinline]] double moreBreaks(double l, std::size_t seg, const DashPattern& pat, int& k,
+                                    Break* breaks, std::size_t nb, BreakWriter& writer) {
+    double elem = pat.len[k];
+    do {
+        if (nb == kBlock) {
+            writer.write(std::span<const Break>(breaks, nb));
+            nb = 0;
+        }
+        breaks[nb++] = Break{seg, elem, pat.down[k]}; // starts where the last one ended
+        l = std::max(0.0, l - elem);
+        if (++k == pat.count)
+            k = 0;
+        elem = pat.len[k];
+    } while (l >= elem);
+    writer.write(std::span<const Break>(breaks, nb));
+    return l;
+}
+
+// Where a scan of segments stopped: at segment j, or at the end of the block when j == m.
+struct Scan {
+    std::size_t j;
+    std::size_t nb; // breaks in the buffer
+    double acc;     // length covered in element k, or what is left of segment j
+    int k;
+};
+
+// Walks the pattern along segments j .. m - 1 of a block, the first of the block ending at
+// pts[first], noting where elements end. Stops at the end of the block or after the first
+// break on a segment that holds more. The length covered is one chain of additions through
+// every segment, and its latency is what the walk takes: this loop calls nothing and keeps
+// everything in registers.
+[[gnu::noinline]] Scan scanBreaks(const double* seg, std::size_t j, std::size_t m,
+                                  std::size_t first, const DashPattern& pat, int k, double acc,
+                                  Break* breaks, std::size_t nb) {
+    double elem = pat.len[k];
+    for (; j < m; ++j) {
+        const double covered = acc + seg[j];
+        if (!(covered >= elem)) {
+            acc = covered;
+            continue;
+        }
+        // Element k ends on this segment.
+        const double dist = elem - acc;
+        breaks[nb++] = Break{first + j, dist, pat.down[k]};
+        acc = std::max(0.0, seg[j] - dist); // the rest of the segment
+        if (++k == pat.count)
+            k = 0;
+        elem = pat.len[k];
+        if (acc >= elem)
+            break; // another break on this segment
+    }
+    return Scan{j, nb, acc, k};
+}
+
+// Walks the pattern along the lengths of one block of segments and hands the breaks to the
+// writer.
+void findBreaks(const double* seg, std::size_t m, std::size_t first, const DashPattern& pat,
+                WalkState& st, Break* breaks, BreakWriter& writer) {
+    Scan s{0, 0, st.acc, st.k};
+    for (;;) {
+        s = scanBreaks(seg, s.j, m, first, pat, s.k, s.acc, breaks, s.nb);
+        if (s.j == m)
+            break;
+        s.acc = moreBreaks(s.acc, first + s.j, pat, s.k, breaks, s.nb, writer);
+        s.nb = 0;
+        ++s.j;
+    }
+    writer.write(std::span<const Break>(breaks, s.nb));
+    st.k = s.k;
+    st.acc = s.acc;
+}
+
+// Runs the pattern along the points. The walk keeps the exact break positions; only what is
+// handed to the canvas is rounded. The work goes in passes over blocks of segments, each a
+// tight loop: the vertex-to-vertex lengths, the walk along them noting where elements end,
+// then the break points and the calls. Inside a gap only the move to where the next dash
+// starts (or to the last point) is emitted: the moves to the vertices in between would draw
+// nothing.
+void walkPattern(Canvas& c, std::span<const QPoint> pts, const DashPattern& pat) {
+    double seg[kBlock];
+    Break breaks[kBlock];
+    WalkState st;
     c.moveTo(pts[0]);
+    BreakWriter writer(c, pts);
     const std::size_t n = pts.size();
     for (std::size_t first = 1; first < n; first += kBlock) {
         const std::size_t m = std::min(kBlock, n - first);
         segmentLengths(pts, first, m, seg);
-        for (std::size_t j = 0; j < m; ++j) {
-            // The run of segments without a break, found before any call so that the
-            // length covered stays in a register.
-            std::size_t e = j;
-            double covered = acc;
-            while (e < m && !(covered + seg[e] >= elem))
-                covered += seg[e++];
-            if (down) {
-                for (std::size_t t = j; t < e; ++t)
-                    c.lineTo(pts[first + t]);
-            } else if (e > j && first + e == n) {
-                c.moveTo(pts[n - 1]);
-            }
-            acc = covered;
-            j = e;
-            if (j == m)
-                break;
-            const QPoint p = pts[first + j];
-            double l = seg[j];
-            // Element k ends on this segment, maybe more after it. The segment's direction
-            // is worked out once; the walk goes on from each exact break point.
-            const QPoint from = pts[first + j - 1];
-            const double dx = static_cast<double>(p.x()) - from.x();
-            const double dy = static_cast<double>(p.y()) - from.y();
-            // Vertical (or zero-length) segments go straight up or down without a slope
-            // division, so the breaks of a vertical line lie exactly above each other.
-            bool vertical = dx == 0;
-            double slope = 0, root = 1;
-            if (!vertical) {
-                slope = dy / dx;
-                const double s2 = slope * slope;
-                if (std::isfinite(s2))
-                    root = std::sqrt(s2 + 1);
-                else
-                    vertical = true;
-            }
-            double cx = from.x(), cy = from.y(); // exact current position
-            for (;;) {
-                const double dist = elem - acc;
-                double qx, qy;
-                if (vertical) {
-                    qx = cx;
-                    qy = dy < 0 ? cy - dist : cy + dist;
-                } else {
-                    double mx = dist / root;
-                    if (dx < 0)
-                        mx = -mx;
-                    qx = cx + mx;
-                    qy = cy + slope * mx;
-                }
-                const QPoint q(roundEven(qx), roundEven(qy));
-                if (down)
-                    c.lineTo(q);
-                else
-                    c.moveTo(q);
-                cx = qx;
-                cy = qy;
-                l = std::max(0.0, l - dist); // the rest of the segment
-                if (++k == pat.count)
-                    k = 0;
-                elem = pat.len[k];
-                down = pat.down[k];
-                acc = 0;
-                if (!(l >= elem)) {
-                    if (down)
-                        c.lineTo(p);
-                    else if (first + j == n - 1)
-                        c.moveTo(p);
-                    acc = l;
-                    break;
-                }
-            }
-        }
+        findBreaks(seg, m, first, pat, st, breaks, writer);
     }
+    writer.finish(pat.down[st.k]);
 }
 
 void line(Canvas& c, int x1, int y1, int x2, int y2) {

@@ -37,6 +37,12 @@ void RecordingCanvas::lineTo(QPoint p) {
     record(QStringLiteral("LineTo"), {p.x(), p.y()});
 }
 
+void RecordingCanvas::polylineTo(std::span<const QPoint> pts) {
+    ++batches_;
+    for (const QPoint& p : pts)
+        lineTo(p);
+}
+
 void RecordingCanvas::polyline(std::span<const QPoint> pts) {
     record(QStringLiteral("Polyline"), flatten(pts));
 }
@@ -62,9 +68,8 @@ void RecordingCanvas::arc(int l, int t, int r, int b, QPoint s, QPoint e) {
 }
 
 void RecordingCanvas::fillRect(const QRect& r, TColor color) {
-    record(QStringLiteral("FillRect"),
-           {r.left(), r.top(), r.left() + r.width(), r.top() + r.height(),
-            static_cast<int>(color)});
+    record(QStringLiteral("FillRect"), {r.left(), r.top(), r.left() + r.width(),
+                                        r.top() + r.height(), static_cast<int>(color)});
 }
 
 void RecordingCanvas::focusRect(const QRect& r) {
@@ -80,7 +85,9 @@ void RecordingCanvas::textOut(int x, int y, const QString& text) {
     record(QStringLiteral("TextOut"), {x, y}, text);
 }
 
-int RecordingCanvas::textWidth(const QString& text) { return FontFactory::textWidth(font_, text); }
+int RecordingCanvas::textWidth(const QString& text) {
+    return FontFactory::textWidth(font_, text);
+}
 
 int RecordingCanvas::textHeight(const QString& text) {
     return FontFactory::textHeight(font_, text);

@@ -22,6 +22,8 @@ class RecordingCanvas : public Canvas {
 
     void moveTo(QPoint p) override;
     void lineTo(QPoint p) override;
+    // Recorded as one "LineTo" per point, exactly like single calls.
+    void polylineTo(std::span<const QPoint> pts) override;
     void polyline(std::span<const QPoint> pts) override;
     void polygon(std::span<const QPoint> pts) override;
     void rectangle(int left, int top, int right, int bottom) override;
@@ -38,13 +40,19 @@ class RecordingCanvas : public Canvas {
     void stretchImage(const QRect& target, const QImage& image) override;
 
     const std::vector<Call>& calls() const { return calls_; }
-    QStringList lines() const; // every call as toString()
+    QStringList lines() const;                  // every call as toString()
     QStringList lines(const QString& op) const; // the calls of one kind
-    void clear() { calls_.clear(); }
+    // How many polylineTo batches arrived (their points are in calls() as LineTo).
+    std::size_t polylineToBatches() const { return batches_; }
+    void clear() {
+        calls_.clear();
+        batches_ = 0;
+    }
 
   private:
     void record(const QString& op, std::vector<int> args, const QString& text = {});
     std::vector<Call> calls_;
+    std::size_t batches_ = 0;
 };
 
 } // namespace corvix

@@ -270,6 +270,97 @@ TEST(StyledPolyline, ThousandPointCurveKeepsItsDutyCycle) {
     expectSolidWhileDrawing(c, psDash);
 }
 
+namespace {
+
+// Takes no batches: each point of a polylineTo arrives through lineTo on its own, as on a
+// back-end that keeps the canvas's default.
+class SingleCallCanvas : public RecordingCanvas {
+  public:
+    void polylineTo(std::span<const QPoint> pts) override { Canvas::polylineTo(pts); }
+};
+
+} // namespace
+
+TEST(StyledPolyline, BatchedRunsRecordTheSameCallsAsSingleCalls) {
+    // The canvas itself: a batch is its points' lineTo calls in turn, and leaves the pen
+    // position at the last of them; an empty batch changes nothing.
+    {
+        RecordingCanvas batched;
+        SingleCallCanvas single;
+        const std::vector<QPoint> run{{3, 4}, {5, -6}, {5, -6}};
+        for (RecordingCanvas* c :
+             {static_cast<RecordingCanvas*>(&batched), static_cast<RecordingCanvas*>(&single)}) {
+            c->moveTo(QPoint(1, 2));
+            c->polylineTo(run);
+            EXPECT_EQ(c->penPos(), QPoint(5, -6));
+            c->polylineTo({});
+            EXPECT_EQ(c->penPos(), QPoint(5, -6));
+        }
+        EXPECT_EQ(batched.lines(), L({"MoveTo 1 2", "LineTo 3 4", "LineTo 5 -6", "LineTo 5 -6"}));
+        EXPECT_EQ(single.lines(), batched.lines());
+        EXPECT_EQ(batched.polylineToBatches(), 2u);
+    }
+
+    // The dash engine on runs longer than anything it gathers at once, many breaks on one
+    // segment, and every kind of segment.
+    std::vector<QPoint> sine, straight, mixed;
+    for (int i = 0; i < 3000; ++i)
+        sine.emplace_back(roundEven(i * 23.622), roundEven(2000 + 236 * std::sin(i * 0.0628)));
+    for (int i = 0; i < 1500; ++i)
+        straight.emplace_back(i, 7);
+    for (int i = 0; i < 600; ++i) {
+        const int x = (i * 37) % 500, y = (i * 91) % 300;
+        mixed.emplace_back(x, y);
+        if (i % 7 == 0)
+            mixed.emplace_back(x, y); // zero length
+        if (i % 11 == 0)
+            mixed.emplace_back(x, y + 250); // vertical
+    }
+    struct Case {
+        const char* name;
+        const std::vector<QPoint>* pts;
+        double scale;
+        DashLengths lengths;
+        bool longRuns; // runs of many points, so far fewer batches than points
+    };
+    const std::vector<QPoint> longSegment{{0, 0}, {3000, 1000}, {3000, -2000}};
+    const Case cases[] = {
+        {"sine", &sine, 23.622, {}, true},
+        {"dash longer than the line", &straight, 23.622, {500.0, 2.0, 2.0}, true},
+        {"long dashes", &straight, 23.622, {15.0, 1.0, 0.1}, true},
+        {"thousands of breaks on a segment", &longSegment, 1.0, {1.0, 0.5, 0.75}, false},
+        {"mixed", &mixed, 4.0, {3.0, 0.0, 1.5}, false},
+    };
+    for (const Case& c : cases) {
+        for (int style : {psSolid, psDash, psDot, psDashDot, psDashDotDot}) {
+            RecordingCanvas batched = canvasWithPen(style);
+            SingleCallCanvas single;
+            single.setPen(batched.pen());
+            StyledPolyline(batched, *c.pts, c.scale, c.lengths);
+            StyledPolyline(single, *c.pts, c.scale, c.lengths);
+            ASSERT_EQ(batched.lines(), single.lines()) << c.name << " style " << style;
+            EXPECT_EQ(batched.penPos(), single.penPos()) << c.name << " style " << style;
+            expectSolidWhileDrawing(batched, style);
+            // The runs really went as batches.
+            const auto lineTos = static_cast<std::size_t>(batched.lines("LineTo").size());
+            EXPECT_GT(batched.polylineToBatches(), 0u) << c.name << " style " << style;
+            if (c.longRuns && style != psDot) {
+                EXPECT_LT(batched.polylineToBatches(), lineTos) << c.name << " " << style;
+            }
+        }
+    }
+
+    // Runs that need no break come through whole: the points themselves, in order.
+    for (int style : {psSolid, psDash}) {
+        RecordingCanvas c = canvasWithPen(style);
+        StyledPolyline(c, straight, 23.622, {500.0, 2.0, 2.0});
+        QStringList expected{QStringLiteral("MoveTo 0 7")};
+        for (std::size_t i = 1; i < straight.size(); ++i)
+            expected << QStringLiteral("LineTo %1 7").arg(i);
+        EXPECT_EQ(c.lines(), expected) << style;
+    }
+}
+
 TEST(StyledLine, IsAPolylineOfTwoPoints) {
     RecordingCanvas c = canvasWithPen(psDot);
     StyledLine(c, QPoint(0, 10), QPoint(60, 10), 10.0, {});
