@@ -3,8 +3,10 @@
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "plot/RichText.h"
+#include "plot/TextBoxDrawing.h"
 #include "plot/Ticks.h"
 #include <algorithm>
+#include <utility>
 
 namespace corvix {
 
@@ -32,17 +34,24 @@ void layoutPlotTitles(Document& doc, int page, Measurer& measurer) {
     const TFont& def = doc.settings.DefaultTextFont;
     measurer.setFont(printerFont(def, measurer.dpiY()));
     const double ppmX = pxPerMm(measurer.dpiX());
-    for (TPlotBox& plot : doc.pages()[page].Plots) {
+    const QList<TPlotBox>& plots = std::as_const(doc.pages()).at(page).Plots;
+    for (qsizetype i = 0; i < plots.size(); ++i) {
+        const TPlotBox& plot = plots.at(i);
         if (!plot.Visible)
             continue;
+        // Work on a copy and write back only what changed: an unchanged page stays shared
+        // with the undo snapshots.
+        TPlotBox laid = plot;
         // The titles drawn with the default font take it now, as drawing would.
-        for (TTextBox* t : {&plot.XTitle, &plot.YTitle})
+        for (TTextBox* t : {&laid.XTitle, &laid.YTitle})
             if (t->DefaultFont && !(t->Font == def))
                 t->Font = def;
-        if (plot.AutoPosX)
-            AutoPositionXTitle(plot, measurer, ppmX, def);
-        if (plot.AutoPosY)
-            AutoPositionYTitle(plot, measurer, ppmX);
+        if (laid.AutoPosX)
+            AutoPositionXTitle(laid, measurer, ppmX, def);
+        if (laid.AutoPosY)
+            AutoPositionYTitle(laid, measurer, ppmX);
+        if (!(laid == plot))
+            doc.pages()[page].Plots[i] = laid;
     }
 }
 
@@ -109,6 +118,7 @@ void layoutPage(Document& doc, int page, Measurer& measurer) {
     if (page < 0 || page >= doc.pages().size())
         return;
     layoutPlotTitles(doc, page, measurer);
+    layoutTextBoxes(doc, page);
 }
 
 } // namespace corvix

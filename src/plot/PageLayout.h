@@ -1,9 +1,11 @@
 #pragma once
 // Layout: every step that drawing performs and that stores values in the document (the
-// automatic axis title places, the default-font copies of the titles), done once before the
+// automatic axis title places, the default-font copies of titles and text boxes, the repair
+// of text boxes attached to a plot the page does not have), done once before the
 // page is drawn, so that drawing itself never writes the document. The app runs it after
 // every command and before saving, printing or exporting; it is idempotent, takes no undo
-// snapshot and does not mark the document modified.
+// snapshot and does not mark the document modified; what it leaves unchanged stays shared
+// with the undo snapshots.
 #include "model/Document.h"
 #include "model/TPlotBox.h"
 #include "plot/Measurer.h"

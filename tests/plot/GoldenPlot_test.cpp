@@ -20,8 +20,8 @@ constexpr int kDpi = 150;
 // A pixel counts as different when a channel is off by more than this (text is
 // antialiased, lines are not).
 constexpr int kChannelTolerance = 40;
-// At most this share of the pixels may differ.
-constexpr double kPixelShare = 0.001;
+// At most this share of the pixels may differ: a few glyph edges, never a missing title.
+constexpr double kPixelShare = 0.0001;
 
 QImage renderPage(Document& doc) {
     // Titles are placed for the program's printer, as the app does before drawing.

@@ -111,6 +111,8 @@ TEST(TitleLayout, LayoutPageIsIdempotentAndSkipsWhatItShould) {
     const Document once = doc;
     layoutPage(doc, 0, m);
     EXPECT_EQ(doc.content, once.content);
+    // Nothing changed, nothing copied: the pages stay shared with an undo snapshot.
+    EXPECT_TRUE(doc.content.Pages.isSharedWith(once.content.Pages));
     layoutPage(doc, 5, m); // no such page
     layoutPage(doc, -1, m);
     EXPECT_EQ(doc.content, once.content);
