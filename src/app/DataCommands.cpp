@@ -24,9 +24,9 @@ DataReadResult commitNewSets(Session& session, const QList<TPlotData>& sets, int
     return result;
 }
 
-// Paste takes its undo step before it knows what it will do.
+// Paste takes its undo snapshot before it knows what it will do; nothing is modified yet.
 void takeEmptyUndoStep(Session& session) {
-    session.edit(ChangeContent | ChangeData, [](Document&) {});
+    session.takeSnapshot();
 }
 
 } // namespace
@@ -64,7 +64,7 @@ PasteResult pasteCommand(Session& session, ClipboardPort& clipboard, Prompter& p
     if (!clipboard.hasText())
         return result;
     // The platform offers no Yes / Cancel pair: any answer but Yes cancels.
-    if (prompter.confirm(texts::pasteTextAsDataQuestion(), Buttons::YesNo) != Button::Yes) {
+    if (prompter.confirm(texts::pasteTextAsDataQuestion(), Buttons::YesCancel) != Button::Yes) {
         takeEmptyUndoStep(session);
         result.action = PasteAction::Cancelled;
         return result;

@@ -11,7 +11,7 @@
 namespace corvix {
 
 enum class Button { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
+enum class Buttons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, AbortRetryIgnore };
 
 class Prompter {
   public:
@@ -47,10 +47,10 @@ enum class Orientation { Portrait = 0, Landscape = 1 };
 struct PrinterGeometry {
     int dpiX = 600;
     int dpiY = 600;
-    QSize paper;      // physical page size at the current orientation
-    int offsetX = 0;  // printable area's top-left corner
+    QSize paper;     // physical page size at the current orientation
+    int offsetX = 0; // printable area's top-left corner
     int offsetY = 0;
-    QSize printable;  // printable width and height
+    QSize printable; // printable width and height
     friend bool operator==(const PrinterGeometry&, const PrinterGeometry&) = default;
 };
 

@@ -32,12 +32,15 @@ void Session::notify(unsigned flags) {
     emit changed(flags);
 }
 
+void Session::takeSnapshot() {
+    undo_.prepend(doc_.content);
+    while (undo_.size() > kUndoDepth)
+        undo_.removeLast();
+}
+
 void Session::edit(unsigned flags, const std::function<void(Document&)>& fn) {
-    if (flags & (ChangeContent | ChangePages | ChangeData)) {
-        undo_.prepend(doc_.content);
-        while (undo_.size() > kUndoDepth)
-            undo_.removeLast();
-    }
+    if (flags & (ChangeContent | ChangePages | ChangeData))
+        takeSnapshot();
     fn(doc_);
     doc_.Modified = true;
     if (currentPage_ >= doc_.content.Pages.size())
@@ -103,8 +106,8 @@ void Session::setViewport(QSize paintBox, double screenDpi) {
 }
 
 void Session::SetScrDrawPropsScale() {
-    scr_.SetWindow(true, true, DeviceRect{0, 0, paintBox_.width(), paintBox_.height()},
-                   view_.Left, view_.Right, view_.Top, view_.Bottom);
+    scr_.SetWindow(true, true, DeviceRect{0, 0, paintBox_.width(), paintBox_.height()}, view_.Left,
+                   view_.Right, view_.Top, view_.Bottom);
 }
 
 void Session::setView(const ViewWindow& v) {
@@ -124,8 +127,7 @@ void Session::SetPageWidth() {
     ViewWindow v = view_;
     v.Left = 0;
     v.Right = g.paper.width();
-    const double h =
-        g.paper.width() * static_cast<double>(paintBox_.height()) / paintBox_.width();
+    const double h = g.paper.width() * static_cast<double>(paintBox_.height()) / paintBox_.width();
     v.Top = (view_.Top + view_.Bottom) / 2 - h / 2;
     v.Bottom = v.Top + h;
     setView(v);

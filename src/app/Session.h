@@ -27,7 +27,7 @@ enum class SelTextKind { None, Page, XTitle, YTitle };
 
 struct Selection {
     SelTextKind textKind = SelTextKind::None;
-    int SelText = -1;  // index of the page's text box, or of the plot whose title is selected
+    int SelText = -1; // index of the page's text box, or of the plot whose title is selected
     int SelShape = -1;
     int SelImage = -1;
     int SelLegend = -1;
@@ -55,6 +55,9 @@ class Session : public QObject {
     // Runs a change of the document: takes the undo snapshot of the content first (when the
     // change touches content), marks the document modified and tells the views.
     void edit(unsigned flags, const std::function<void(Document&)>& fn);
+    // Takes an undo snapshot of the content without changing anything (a command that
+    // snapshots before it knows whether it will change the document).
+    void takeSnapshot();
     // Replaces the document wholesale (New, Open): empty undo stack, selection cleared.
     void replaceDocument(Document d);
     bool canUndo() const { return !undo_.isEmpty(); }
@@ -89,7 +92,7 @@ class Session : public QObject {
     // Reads a typed zoom ("150", "150%"); nothing when not a number. Clamped to 20 … 750.
     static std::optional<double> parseZoomText(const QString& text);
     bool pageFits() const;
-    QPoint scrollPositions() const;       // -50 … 50 each
+    QPoint scrollPositions() const; // -50 … 50 each
     void scrollTo(Qt::Orientation o, int position);
     void setView(const ViewWindow& v); // sets the window and the mapping
 

@@ -35,6 +35,9 @@ Button QtPrompter::confirm(const QString& text, Buttons buttons, int) {
     case Buttons::YesNo:
         set = QMessageBox::Yes | QMessageBox::No;
         break;
+    case Buttons::YesCancel:
+        set = QMessageBox::Yes | QMessageBox::Cancel;
+        break;
     case Buttons::YesNoCancel:
         set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;

@@ -1,6 +1,10 @@
 #include "ui/main/TMainForm.h"
 
+#include "app/DataCommands.h"
+#include "app/Texts.h"
 #include "base/Rounding.h"
+#include "io/DefaultTemplate.h"
+#include "ui/data/TImportForm.h"
 #include "ui/main/Icons.h"
 #include <QAction>
 #include <QApplication>
@@ -13,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -20,15 +25,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QRegularExpression>
 #include <cstdio>
 
 namespace corvix {
 
 namespace {
 
-const QStringList kZoomItems = {"500%",       "200%",       "150%",   "100%",   "75%",
-                                "50%",        "Whole Page", "Page Width", "Extents"};
+const QStringList kZoomItems = {"500%", "200%",       "150%",       "100%",   "75%",
+                                "50%",  "Whole Page", "Page Width", "Extents"};
 const double kZoomPercents[] = {500, 200, 150, 100, 75, 50};
 
 } // namespace
@@ -39,6 +43,9 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
         printer_ = std::make_unique<QtPrinterPort>();
     session_ = std::make_unique<Session>(*printer_);
     prompter_ = std::make_unique<QtPrompter>(this);
+    settings_ = std::make_unique<QSettingsStore>();
+    clipboard_ = std::make_unique<QtClipboardPort>();
+    fileDialogs_ = std::make_unique<QtFileDialogPort>(this);
     setObjectName(QStringLiteral("MainForm"));
     resize(1000, 760);
 
@@ -48,6 +55,8 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     buildCentral();
 
     setHandler(Cmd::Exit, [this] { close(); });
+    setHandler(Cmd::ImportData, [this] { Import1Click(); });
+    setHandler(Cmd::Paste, [this] { Paste1Click(); });
     setHandler(Cmd::ZoomWholePage, [this] { Page1Click(); });
     setHandler(Cmd::ZoomPageWidth, [this] { PageWidth1Click(); });
     setHandler(Cmd::ZoomExtents, [this] { Extents1Click(); });
@@ -276,10 +285,10 @@ void TMainForm::SetMenus() {
 
 void TMainForm::SetCaption() {
     const QString& f = session_->doc().FileName;
-    const QString caption =
-        f.isEmpty() ? QStringLiteral("Corvix")
-                    : QStringLiteral("Corvix - ") +
-                          f.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    const QString caption = f.isEmpty()
+                                ? QStringLiteral("Corvix")
+                                : QStringLiteral("Corvix - ") +
+                                      f.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
     setWindowTitle(caption);
 }
 
@@ -386,6 +395,42 @@ void TMainForm::StatusBarResize() {
     statusPanels_[0]->setFixedWidth(roundEven(statusBar_->width() / 2.0));
 }
 
+TImportForm* TMainForm::ImportForm() {
+    if (!importForm_)
+        importForm_ = new TImportForm(this);
+    return importForm_;
+}
+
+void TMainForm::Import1Click() {
+    const std::optional<QString> path =
+        fileDialogs_->openFile(texts::importDialogTitle(), texts::importDataFilter());
+    if (!path)
+        return;
+    const std::optional<ImportSettings> settings = ImportForm()->run(true);
+    if (!settings)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Outcome<DataReadResult> read =
+        importDataFile(*session_, *settings, *path, seriesTemplates_);
+    QApplication::restoreOverrideCursor();
+    if (!read.ok()) {
+        // The sets read before a file error stay in the document.
+        prompter_->error(read.error().text, read.error().helpTopic);
+        return;
+    }
+    statusPanels_[1]->setText(dataReadStatusText(read.value()));
+}
+
+void TMainForm::Paste1Click() {
+    const PasteResult r = pasteCommand(
+        *session_, *clipboard_, *prompter_, [this] { return ImportForm()->run(true); },
+        seriesTemplates_);
+    if (r.action == PasteAction::Pasted)
+        statusPanels_[1]->setText(dataReadStatusText(r.read));
+    else if (r.action == PasteAction::NoText)
+        statusPanels_[1]->setText(QStringLiteral("The clipboard holds no text to paste."));
+}
+
 void TMainForm::processStartArgs() {
     if (startArgs_.any) {
         rebuildTabs();
@@ -411,11 +456,15 @@ void TMainForm::showEvent(QShowEvent* e) {
     if (firstShow_) {
         firstShow_ = false;
         session_->setViewport(paintBox_->size(), paintBox_->logicalDpiX());
+        // At first show, so that a warning about the template has a window to belong to.
+        loadDefaultTemplate(*settings_, *prompter_, seriesTemplates_);
         processStartArgs();
     }
 }
 
-void TMainForm::closeEvent(QCloseEvent* e) { e->accept(); }
+void TMainForm::closeEvent(QCloseEvent* e) {
+    e->accept();
+}
 
 bool TMainForm::eventFilter(QObject* obj, QEvent* e) {
     if (zoomComboBox_ && obj == zoomComboBox_->lineEdit() && e->type() == QEvent::KeyPress) {

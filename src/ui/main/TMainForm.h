@@ -4,7 +4,10 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/Session.h"
+#include "data/TPlotData.h"
+#include "io/QSettingsStore.h"
 #include "ui/main/PageView.h"
+#include "ui/main/QtFilePorts.h"
 #include "ui/main/QtPorts.h"
 #include <QHash>
 #include <QMainWindow>
@@ -21,6 +24,8 @@ class QTreeWidget;
 class QWidget;
 
 namespace corvix {
+
+class TImportForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -42,6 +47,11 @@ class TMainForm : public QMainWindow {
 
     // What the command line asked for; handled when the window is first shown.
     void setStartArgs(const StartArgs& args) { startArgs_ = args; }
+
+    TImportForm* ImportForm(); // made on first use, kept for the run
+    const SeriesTemplateList& seriesTemplates() const { return seriesTemplates_; }
+    void Import1Click();
+    void Paste1Click();
 
     // Commands of the view.
     void Page1Click();
@@ -78,6 +88,11 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<PrinterPort> printer_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<QtPrompter> prompter_;
+    std::unique_ptr<QSettingsStore> settings_;
+    std::unique_ptr<QtClipboardPort> clipboard_;
+    std::unique_ptr<QtFileDialogPort> fileDialogs_;
+    TImportForm* importForm_ = nullptr;
+    SeriesTemplateList seriesTemplates_;
     QHash<int, QAction*> actions_;
     QHash<int, std::function<void()>> handlers_;
     PageView* paintBox_ = nullptr;
