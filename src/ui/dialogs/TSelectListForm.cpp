@@ -1,0 +1,89 @@
+#include "ui/dialogs/TSelectListForm.h"
+
+#include <QBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace corvix {
+
+TSelectListForm::TSelectListForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("SelectListForm"));
+    setWindowTitle(QStringLiteral("Select"));
+    auto* main = new QVBoxLayout(this);
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    main->addWidget(ListBox);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    OKButton->setEnabled(false);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    main->addLayout(buttons);
+
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        if (ItemIndex() >= 0)
+            accept();
+    });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Keys move the selection as well as clicks do.
+    connect(ListBox, &QListWidget::itemSelectionChanged, this, [this] { ListBoxClick(); });
+    connect(ListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (item) {
+            ListBox->setCurrentItem(item);
+            item->setSelected(true);
+            ListBoxClick();
+            accept();
+        }
+    });
+}
+
+void TSelectListForm::setItems(const QStringList& items) {
+    ListBox->clear();
+    ListBox->addItems(items);
+    ListBoxClick();
+}
+
+void TSelectListForm::setItemIndex(int index) {
+    ListBox->clearSelection();
+    if (index >= 0 && index < ListBox->count()) {
+        ListBox->setCurrentRow(index);
+        ListBox->item(index)->setSelected(true);
+    } else {
+        ListBox->setCurrentRow(-1);
+    }
+    ListBoxClick();
+}
+
+int TSelectListForm::ItemIndex() const {
+    const QList<QListWidgetItem*> sel = ListBox->selectedItems();
+    return sel.isEmpty() ? -1 : ListBox->row(sel.first());
+}
+
+void TSelectListForm::ListBoxClick() {
+    OKButton->setEnabled(ItemIndex() >= 0);
+}
+
+void TSelectListForm::showEvent(QShowEvent* e) {
+    ListBoxClick();
+    QDialog::showEvent(e);
+}
+
+std::optional<int> TSelectListForm::run(const QString& caption, const QStringList& items,
+                                        int selected) {
+    setWindowTitle(caption);
+    setItems(items);
+    setItemIndex(selected);
+    if (exec() != QDialog::Accepted || ItemIndex() < 0)
+        return std::nullopt;
+    return ItemIndex();
+}
+
+} // namespace corvix
