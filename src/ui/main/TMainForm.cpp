@@ -1,10 +1,13 @@
 #include "ui/main/TMainForm.h"
 
 #include "app/DataCommands.h"
+#include "app/TextCommands.h"
 #include "app/Texts.h"
 #include "base/Rounding.h"
 #include "io/DefaultTemplate.h"
 #include "ui/data/TImportForm.h"
+#include "ui/dialogs/QtDialogPorts.h"
+#include "ui/dialogs/TInsertTextForm.h"
 #include "ui/main/Icons.h"
 #include <QAction>
 #include <QApplication>
@@ -57,6 +60,7 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::Exit, [this] { close(); });
     setHandler(Cmd::ImportData, [this] { Import1Click(); });
     setHandler(Cmd::Paste, [this] { Paste1Click(); });
+    setHandler(Cmd::InsertText, [this] { Text1Click(); });
     setHandler(Cmd::ZoomWholePage, [this] { Page1Click(); });
     setHandler(Cmd::ZoomPageWidth, [this] { PageWidth1Click(); });
     setHandler(Cmd::ZoomExtents, [this] { Extents1Click(); });
@@ -429,6 +433,18 @@ void TMainForm::Paste1Click() {
         statusPanels_[1]->setText(dataReadStatusText(r.read));
     else if (r.action == PasteAction::NoText)
         statusPanels_[1]->setText(QStringLiteral("The clipboard holds no text to paste."));
+}
+
+void TMainForm::Text1Click() {
+    QtColorFontDialogPort colorFont(this);
+    QtSelectListPort selectList(this);
+    insertTextCommand(*session_, [&](const TTextBox& box) {
+        TInsertTextForm form(*prompter_, colorFont, selectList, this);
+        form.DefaultTextFont = session_->doc().settings.DefaultTextFont;
+        form.setPlots(session_->page().Plots);
+        form.setPlotDatas(session_->doc().plotDatas());
+        return form.run(box);
+    });
 }
 
 void TMainForm::processStartArgs() {

@@ -51,6 +51,7 @@ class TMainForm : public QMainWindow {
     TImportForm* ImportForm(); // made on first use, kept for the run
     const SeriesTemplateList& seriesTemplates() const { return seriesTemplates_; }
     void Import1Click();
+    void Text1Click();
     void Paste1Click();
 
     // Commands of the view.
