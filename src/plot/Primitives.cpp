@@ -78,8 +78,9 @@ void drawSolid(Canvas& c, std::span<const QPoint> pts) {
 }
 
 // Gathers the pen-down points of a dashed line in a fixed buffer and hands each run to the
-// canvas in one polylineTo call: a virtual call per vertex costs more than the walk itself.
-// A move ends the run. The canvas sees the same calls in the same order as single calls.
+// canvas in one polylineTo call, so that a back-end takes a run at once instead of paying a
+// virtual call per vertex. A move ends the run. The canvas sees the same calls in the same
+// order as single calls.
 class RunWriter {
   public:
     explicit RunWriter(Canvas& c) : c_(c) {}
