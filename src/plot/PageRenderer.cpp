@@ -37,7 +37,6 @@ QList<QRect> RenderedPage::all() const {
 
 RenderedPage PageRenderer::render(const Document& doc, int page, const OutputContext& ctx,
                                   Canvas& canvas) {
-    (void)ctx;
     const TPlotPage& p = doc.pages().at(page);
     RenderedPage out;
     // Each kind reports an empty rectangle until it has a drawing of its own.

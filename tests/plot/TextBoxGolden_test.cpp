@@ -3,6 +3,7 @@
 // CORVIX_UPDATE_GOLDEN=1 (make update-golden) to rewrite it after a deliberate change, and
 // look at it before committing.
 #include "app/Ports.h"
+#include "plot/Golden.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
 #include "plot/TextBoxDrawing.h"
@@ -80,46 +81,11 @@ Document textPage() {
 
 QImage renderPage(Document& doc) {
     layoutTextBoxes(doc, 0);
-    const PrinterGeometry g = VirtualPrinter(kDpi).geometry();
-    QImage img(g.printable, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        PainterCanvas canvas(&img);
-        PageRenderer::render(doc, 0, OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY),
-                             canvas);
-        canvas.flush();
-    }
-    return img;
+    return golden::renderPrintable(doc, kDpi);
 }
 
 void compareWithGolden(const QImage& img, const QString& name) {
-    const QString dir = qEnvironmentVariable(
-        "CORVIX_GOLDEN",
-        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../golden")));
-    const QString path = QDir(dir).filePath(name);
-    if (qEnvironmentVariable("CORVIX_UPDATE_GOLDEN") == QLatin1String("1")) {
-        QDir().mkpath(dir);
-        ASSERT_TRUE(img.save(path, "PNG")) << path.toStdString();
-        return;
-    }
-    QImage want(path);
-    ASSERT_FALSE(want.isNull()) << path.toStdString()
-                                << " is missing: make update-golden writes it";
-    want = want.convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(want.size(), img.size());
-    qint64 differ = 0;
-    for (int y = 0; y < img.height(); ++y) {
-        const QRgb* a = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        const QRgb* b = reinterpret_cast<const QRgb*>(want.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            if (std::abs(qRed(a[x]) - qRed(b[x])) > kChannelTolerance ||
-                std::abs(qGreen(a[x]) - qGreen(b[x])) > kChannelTolerance ||
-                std::abs(qBlue(a[x]) - qBlue(b[x])) > kChannelTolerance)
-                ++differ;
-        }
-    }
-    const qint64 allowed = static_cast<qint64>(kPixelShare * img.width() * img.height());
-    EXPECT_LE(differ, allowed) << name.toStdString() << ": " << differ << " pixels differ";
+    golden::compare(img, name, kChannelTolerance, kPixelShare);
 }
 
 } // namespace
