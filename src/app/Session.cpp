@@ -3,6 +3,9 @@
 #include "base/NumberText.h"
 #include "base/Rounding.h"
 #include "base/Units.h"
+#include "plot/AxisRanges.h"
+#include "plot/Measurer.h"
+#include "plot/PageLayout.h"
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +27,7 @@ TDrawProps makeScreenMapping() {
 Session::Session(PrinterPort& printer, QObject* parent)
     : QObject(parent), printer_(printer), doc_(CreateData()), scr_(makeScreenMapping()) {
     setCurrentPage(0);
+    relayout();
     SetPageLimits();
 }
 
@@ -45,6 +49,9 @@ void Session::edit(unsigned flags, const std::function<void(Document&)>& fn) {
     doc_.Modified = true;
     if (currentPage_ >= doc_.content.Pages.size())
         currentPage_ = static_cast<int>(doc_.content.Pages.size()) - 1;
+    if (flags & ChangeData)
+        SizePlots(doc_, currentPage_);
+    relayout();
     notify(flags | ChangeFile);
 }
 
@@ -56,8 +63,18 @@ void Session::replaceDocument(Document d) {
     selection_ = Selection{};
     scr_ = makeScreenMapping();
     setCurrentPage(0);
+    relayout();
     SetPageLimits();
     notify(ChangeAll);
+}
+
+void Session::relayout() {
+    // Measured as on the printer the document will be printed on, so that every layout
+    // figure is the same whatever the screen.
+    const PrinterGeometry g = printer_.geometry();
+    Measurer measurer(g.dpiX, g.dpiY);
+    for (int i = 0; i < doc_.content.Pages.size(); ++i)
+        layoutPage(doc_, i, measurer);
 }
 
 void Session::undo() {
@@ -73,9 +90,16 @@ void Session::undo() {
 
 void Session::setCurrentPage(int index) {
     index = std::clamp(index, 0, static_cast<int>(doc_.content.Pages.size()) - 1);
+    const bool entering = index != currentPage_;
     currentPage_ = index;
     printer_.setOrientation(page().Orientation == 1 ? Orientation::Landscape
                                                     : Orientation::Portrait);
+    if (entering) {
+        // Entering a page re-lays out its plots: the data may have changed while it was not
+        // shown.
+        SizePlots(doc_, currentPage_);
+        relayout();
+    }
 }
 
 PrinterGeometry Session::pageGeometry() const {

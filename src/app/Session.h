@@ -53,11 +53,15 @@ class Session : public QObject {
     const PrinterPort& printer() const { return printer_; }
 
     // Runs a change of the document: takes the undo snapshot of the content first (when the
-    // change touches content), marks the document modified and tells the views.
+    // change touches content), marks the document modified, re-lays out the plots of the
+    // current page when data changed, lays out every page (relayout) and tells the views.
     void edit(unsigned flags, const std::function<void(Document&)>& fn);
     // Takes an undo snapshot of the content without changing anything (a command that
     // snapshots before it knows whether it will change the document).
     void takeSnapshot();
+    // The layout step of every page (axis title places, default-font copies, legends),
+    // measured for the current printer. Idempotent; no snapshot, not a modification.
+    void relayout();
     // Replaces the document wholesale (New, Open): empty undo stack, selection cleared.
     void replaceDocument(Document d);
     bool canUndo() const { return !undo_.isEmpty(); }

@@ -2,6 +2,7 @@
 
 #include "base/Rounding.h"
 #include "plot/FontFactory.h"
+#include "plot/RichTextWalk.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -441,21 +442,6 @@ template <std::size_t N> void poly(Canvas& c, const std::array<QPoint, N>& pts) 
     c.polygon(std::span<const QPoint>(pts.data(), pts.size()));
 }
 
-bool isSymbolFace(const QString& face) {
-    return face.trimmed().compare(QLatin1String("symbol"), Qt::CaseInsensitive) == 0;
-}
-
-// Half a font height, never 0: a height of 0 asks for the default size, which would undo
-// the halving of a tiny superscript. A height of 0 to start with is halved from the default.
-int halfHeight(int h) {
-    if (h == 0)
-        h = CanvasFont{}.height;
-    const int half = roundEven(h / 2.0);
-    if (half == 0)
-        return h < 0 ? -1 : 1;
-    return half;
-}
-
 } // namespace
 
 void StyledPolyline(Canvas& canvas, std::span<const QPoint> pts, double scale,
@@ -654,65 +640,14 @@ TColor RGBIntensity(double w, double wMin, double wMax) {
 }
 
 void DrawRichText(Canvas& canvas, int x, int y, const QString& text, double angle) {
-    const CanvasFont start = canvas.font();
-    const int escapement = roundEven(angle * 10.0);
     const double rad = angle * std::numbers::pi / 180.0;
     const double ca = std::cos(rad), sa = std::sin(rad);
-    // Turns a run position (along the baseline, baseline offset downward) into a device
-    // offset from the anchor.
-    auto rot = [ca, sa](double a, double b) {
-        return QPoint(roundEven(ca * a - sa * -b), -roundEven(sa * a + ca * -b));
-    };
-    auto setFont = [&](const QString& face, int height) {
-        CanvasFont f = canvas.font();
-        f.face = face;
-        f.height = height;
-        f.escapement = escapement;
-        if (!(f == canvas.font()))
-            canvas.setFont(f);
-    };
-    setFont(start.face, start.height);
-
-    double adv = 0;
-    int shift = 0;
-    const QString fg = QStringLiteral("Fg");
-    const QString a = QStringLiteral("a");
-    for (const RichTextOp& op : parseRichText(text)) {
-        switch (op.kind) {
-        case RichTextOp::Text: {
-            const QString s = isSymbolFace(canvas.font().face) ? symbolToUnicode(op.text) : op.text;
-            const QPoint d = rot(adv, shift);
-            canvas.textOut(x + d.x(), y + d.y(), s);
-            adv += canvas.textWidth(s);
-            break;
-        }
-        case RichTextOp::Up: {
-            const int h = canvas.textHeight(fg);
-            shift -= roundEven(h / 2.0);
-            setFont(canvas.font().face, halfHeight(canvas.font().height));
-            break;
-        }
-        case RichTextOp::Down: {
-            const int base = shift + canvas.textHeight(fg);
-            setFont(canvas.font().face, halfHeight(canvas.font().height));
-            shift = base - roundEven(canvas.textHeight(fg) / 2.0);
-            break;
-        }
-        case RichTextOp::Symbol: {
-            const int h1 = canvas.textHeight(a);
-            setFont(QStringLiteral("Symbol"), canvas.font().height);
-            shift += h1 - canvas.textHeight(a);
-            break;
-        }
-        case RichTextOp::Back:
-            setFont(start.face, start.height);
-            shift = 0;
-            break;
-        }
-    }
-    // An escape left open must not shrink the next line or the next text box.
-    if (!(canvas.font() == start))
-        canvas.setFont(start);
+    walkRichText(canvas, text, roundEven(angle * 10.0),
+                 [&](double adv, int shift, const QString& run) {
+                     // The run's place along the turned baseline, from the anchor.
+                     canvas.textOut(x + roundEven(ca * adv - sa * -shift),
+                                    y - roundEven(sa * adv + ca * -shift), run);
+                 });
 }
 
 int TextWidthMax(Canvas& canvas, const QString& text) {

@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "plot/Primitives.h"
 #include "plot/RichText.h"
+#include "plot/RichTextWalk.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -35,12 +36,21 @@ TextBoxLayout layoutTextBox(Canvas& canvas, const QString& text, int angle, int 
     TextBoxLayout out;
     out.lineHeight = canvas.textHeight(text);
     out.lines = splitLines(text);
-    for (const QString& line : out.lines)
-        out.width = std::max(out.width, canvas.textWidth(line));
-    const double h = static_cast<double>(out.lineHeight) * static_cast<double>(out.lines.size());
+    // The block as it will be drawn: the widest line as laid out (escape codes take no room),
+    // and whatever a superscript of the first line or a subscript of the last reaches beyond
+    // the stacked line heights. The measuring font is unturned; the walk sets it back.
+    double top = 0;
+    double bottom = static_cast<double>(out.lineHeight) * static_cast<double>(out.lines.size());
+    for (qsizetype i = 0; i < out.lines.size(); ++i) {
+        const RichTextExtent e = MeasureRichText(canvas, out.lines.at(i));
+        const double lineTop = static_cast<double>(out.lineHeight) * static_cast<double>(i);
+        out.width = std::max(out.width, e.width);
+        top = std::min(top, lineTop + e.top);
+        bottom = std::max(bottom, lineTop + e.bottom);
+    }
     const double w = out.width;
-    const QPoint corners[] = {QPoint(0, 0), rotatedOffset(angle, 0, -h), rotatedOffset(angle, w, 0),
-                              rotatedOffset(angle, w, -h)};
+    const QPoint corners[] = {rotatedOffset(angle, 0, -top), rotatedOffset(angle, 0, -bottom),
+                              rotatedOffset(angle, w, -top), rotatedOffset(angle, w, -bottom)};
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (const QPoint& p : corners) {
         minX = std::min(minX, p.x());

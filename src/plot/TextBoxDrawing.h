@@ -21,7 +21,7 @@ QPoint rotatedOffset(double angle, double a, double b);
 struct TextBoxLayout {
     QStringList lines;  // the text split at carriage returns (a line feed after one dropped)
     int lineHeight = 0; // one line's height in the canvas font
-    int width = 0;      // the widest raw line (escape codes included) in the canvas font
+    int width = 0;      // the widest line as drawn (escape codes take no room)
     DeviceRect rect;    // the drawn rectangle, margin included
 };
 

@@ -44,9 +44,9 @@ TEST_F(SessionFixture, WholePageAndPageWidth) {
     EXPECT_TRUE(session.pageFits());
     // The page is centred, with the 5 % border on the limiting (vertical) side.
     const TDrawProps& s = session.scrDrawProps();
-    EXPECT_EQ(s.Y(0), 27);                // 600 / 1.1 * 0.05
+    EXPECT_EQ(s.Y(0), 27); // 600 / 1.1 * 0.05
     EXPECT_EQ(s.Y(7016), 573);
-    EXPECT_EQ(s.X(0) + s.X(4961), 800);   // centred horizontally
+    EXPECT_EQ(s.X(0) + s.X(4961), 800); // centred horizontally
 
     session.SetPageWidth();
     const ViewWindow v = session.view();
@@ -155,4 +155,40 @@ TEST_F(SessionFixture, EditTakesSnapshotsTenDeep) {
     session.edit(ChangeContent, [](Document& d) { d.pages()[0].Name = "Renamed"; });
     session.undo();
     EXPECT_EQ(session.page().Name, "Page 1");
+}
+
+// Every edit lays the pages out, and an edit of the data re-ranges the current page's plots,
+// so the view never shows stale axes or titles and drawing has nothing left to store.
+TEST_F(SessionFixture, EditsLayOutThePageAndDataChangesReRange) {
+    session.edit(ChangeContent, [](Document& d) {
+        TPlotBox plot;
+        plot.XTitle.Text = "Time";
+        d.pages()[0].Plots.append(plot);
+    });
+    const TPlotBox& placed = session.page().Plots.at(0);
+    EXPECT_GT(placed.XTitle.YOrig, 0.0) << "the X title sits below the frame";
+    const double titleX = placed.YTitle.XOrig;
+
+    session.edit(ChangeContent | ChangeData, [](Document& d) {
+        TPlotData set;
+        TDataArray x, y;
+        x.setCells({"X", "0", "50"});
+        y.Role = roleSeries;
+        y.setCells({"Y", "0", "1000"});
+        y.Plots = {TPlotRef(0, 0)};
+        set.Columns = {x, y};
+        set.XColumn = 0;
+        d.content.PlotDatas.append(set);
+    });
+    const TPlotBox& ranged = session.page().Plots.at(0);
+    EXPECT_EQ(ranged.XMax, 50.0);
+    EXPECT_EQ(ranged.YMax, 1000.0);
+    EXPECT_LT(ranged.YTitle.XOrig, titleX) << "the Y title clears the new, wider tick labels";
+
+    // The layout step alone changes nothing more and is not an edit.
+    const quint64 rev = session.revision();
+    const Document before = session.doc();
+    session.relayout();
+    EXPECT_EQ(session.revision(), rev);
+    EXPECT_TRUE(session.doc().pages() == before.pages());
 }

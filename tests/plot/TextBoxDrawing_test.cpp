@@ -5,6 +5,7 @@
 #include "plot/FontFactory.h"
 #include "plot/PageRenderer.h"
 #include "plot/RecordingCanvas.h"
+#include "plot/RichTextWalk.h"
 #include "plot/TextBoxDrawing.h"
 #include <gtest/gtest.h>
 
@@ -126,10 +127,16 @@ TEST(TextBoxDrawing, ScreenPathFollowsTheMapping) {
     EXPECT_EQ(texts[1].font.height, -4);
     EXPECT_EQ(texts[1].font.escapement, 300);
 
-    const int h = FontFactory::textHeight(font, b.Text);
-    const int w = FontFactory::textWidth(font, b.Text);
-    const QPoint corners[] = {QPoint(0, 0), rotatedOffset(30, 0, -h), rotatedOffset(30, w, 0),
-                              rotatedOffset(30, w, -h)};
+    // The block as drawn: "T" and the raised, half-size "2".
+    RecordingCanvas m;
+    m.setFont(font);
+    const RichTextExtent e = MeasureRichText(m, b.Text);
+    EXPECT_EQ(e.width, FontFactory::textWidth(font, QStringLiteral("T")) +
+                           FontFactory::textWidth(texts[1].font, QStringLiteral("2")));
+    EXPECT_LT(e.top, 0);
+    const QPoint corners[] = {rotatedOffset(30, 0, -e.top), rotatedOffset(30, 0, -e.bottom),
+                              rotatedOffset(30, e.width, -e.top),
+                              rotatedOffset(30, e.width, -e.bottom)};
     int l = 0, t = 0, r = 0, bt = 0;
     for (const QPoint& p : corners) {
         l = std::min(l, p.x());

@@ -102,17 +102,18 @@ TEST(TextBoxLayout, RotationTurnsTheBlockAboutItsReferencePoint) {
     }
 }
 
-TEST(TextBoxLayout, LinesSplitAtCarriageReturnsAndAreMeasuredRaw) {
+TEST(TextBoxLayout, LinesSplitAtCarriageReturnsAndAreMeasuredAsDrawn) {
     FixedMetricsCanvas c;
     c.setFont(fontAt(0));
-    // A lone CR also ends a line; escape codes count in the width (17 characters: 85 px).
+    // A lone CR also ends a line. Escape codes take no room: "x" 5 + "2" 2 (half size) +
+    // " + y" 20 + "i" 2 = 29 px; the superscript rises 5 px above the first line.
     const TextBoxLayout l =
         layoutTextBox(c, QStringLiteral("x<u>2<> + y<d>i<>\r\n<s>a<>b\rlast"), 0, 0, 0, 0, 1.0);
     EXPECT_EQ(l.lines, QStringList({QStringLiteral("x<u>2<> + y<d>i<>"), QStringLiteral("<s>a<>b"),
                                     QStringLiteral("last")}));
     EXPECT_EQ(l.lineHeight, 10);
-    EXPECT_EQ(l.width, 85);
-    expectRect(l.rect, rect(0, 0, 85, 30));
+    EXPECT_EQ(l.width, 29);
+    expectRect(l.rect, rect(0, -5, 29, 30));
 }
 
 // Superscript, subscript and Symbol escapes inside each line, the lines stacked in the turned
@@ -126,7 +127,8 @@ TEST(TextBoxLayout, MultiLineWithMixedEscapes) {
         TTextBox box;
         box.Text = text;
         const DeviceRect r = DrawTextBox(c, box, 100, 100, 10.0);
-        expectRect(r, rect(100, 100, 185, 120));
+        // The frame holds the raised "2"; the lowered "i" stays inside the first line.
+        expectRect(r, rect(100, 95, 129, 120));
         // "x" (5 px); "2" at half size raised by 5 (2 px wide); " + y" back on the baseline
         // (20 px); "i" at half size: base 0 + 10, less half its 5-pixel height (2.5 -> 2).
         const std::vector<Out> want = {
@@ -154,7 +156,7 @@ TEST(TextBoxLayout, MultiLineWithMixedEscapes) {
         box.Text = text;
         box.Angle = 90;
         const DeviceRect r = DrawTextBox(c, box, 100, 100, 10.0);
-        expectRect(r, rect(100, 15, 120, 100));
+        expectRect(r, rect(95, 71, 120, 100));
         const std::vector<Out> want = {
             {100, 100, "x"}, {95, 95, "2"},     {100, 93, " + y"},
             {108, 73, "i"},  {110, 100, alpha}, {110, 95, "b"},

@@ -1,12 +1,21 @@
+#include "ui/dialogs/TInsertTextForm.h"
+#include "ui/main/PageView.h"
 #include "ui/main/TMainForm.h"
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -64,13 +73,13 @@ TEST_F(MainFormFixture, MenusFollowTheCommandTable) {
     QStringList tops;
     for (QAction* a : form->menuBar()->actions())
         tops << a->text();
-    EXPECT_EQ(tops, (QStringList{"&File", "&Edit", "&View", "&Insert", "&Format", "&Layout",
-                                 "&Help"}));
+    EXPECT_EQ(tops,
+              (QStringList{"&File", "&Edit", "&View", "&Insert", "&Format", "&Layout", "&Help"}));
     EXPECT_EQ(menuCaptions("&Insert"), (QStringList{"P&lot...", "Plot &Data", "&Text...",
                                                     "&Shape...", "&Image...", "&Page"}));
-    EXPECT_EQ(menuCaptions("&Layout"), (QStringList{"Move &Up", "Move to &Top", "Move &Down",
-                                                    "Move to &Bottom", "&Expand All",
-                                                    "&Collapse All"}));
+    EXPECT_EQ(menuCaptions("&Layout"),
+              (QStringList{"Move &Up", "Move to &Top", "Move &Down", "Move to &Bottom",
+                           "&Expand All", "&Collapse All"}));
     // Commands that later work builds are shown disabled; the view commands work.
     EXPECT_FALSE(form->action(Cmd::Open)->isEnabled());
     EXPECT_FALSE(form->action(Cmd::Undo)->isEnabled());
@@ -174,4 +183,55 @@ TEST_F(MainFormFixture, PaintsThePaperAndClosesCleanly) {
     form->action(Cmd::Exit)->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
+}
+
+// As a user would: Insert > Text, type Greek and sub/superscripts, turn, frame and fill the
+// box through the dialog (and the colour dialog), OK; the box shows on the page at every zoom.
+TEST_F(MainFormFixture, InsertedTextShowsAtEveryZoom) {
+    form->action(Cmd::PageGrid)->trigger();
+    QTimer::singleShot(0, form.get(), [] {
+        auto* dlg = qobject_cast<TInsertTextForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->Memo->setPlainText(QStringLiteral("<s>a<>b<>W<>= 2<u>10<> m<d>0\r\nsecond line"));
+        dlg->AngleSpinEdit->setValue(30);
+        dlg->BorderCheckBox->setChecked(true);
+        dlg->TransparentCheckBox->setChecked(false);
+        QTimer::singleShot(0, [] {
+            auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(colours, nullptr);
+            colours->setCurrentColor(QColor(255, 255, 0));
+            colours->accept();
+        });
+        dlg->ColorButton->click();
+        dlg->OKButton->click();
+    });
+    form->action(Cmd::InsertText)->trigger();
+    ASSERT_EQ(form->session().page().Texts.size(), 1);
+    const TTextBox& t = form->session().page().Texts[0];
+    EXPECT_EQ(t.Angle, 30);
+    EXPECT_TRUE(t.Border);
+    EXPECT_FALSE(t.Transparent);
+    EXPECT_EQ(t.Colour, TColor(0x0000FFFF));
+
+    const QString dir = qEnvironmentVariable("CORVIX_SCREENSHOT_DIR");
+    for (const char* zoom : {"50", "100", "200"}) {
+        typeZoom(QString::fromLatin1(zoom));
+        const QImage img = form->PaintBox()->snapshot();
+        ASSERT_EQ(form->PaintBox()->rendered().texts.size(), 1);
+        const QRect r = form->PaintBox()->rendered().texts[0].intersected(img.rect());
+        if (r.isEmpty())
+            continue; // scrolled off at this zoom: nothing to look at
+        // Yellow fill and dark text inside the drawn rectangle.
+        int yellow = 0, dark = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                yellow += c == QColor(255, 255, 0);
+                dark += c.lightness() < 100;
+            }
+        EXPECT_GT(yellow, 0) << zoom;
+        EXPECT_GT(dark, 0) << zoom;
+        if (!dir.isEmpty())
+            form->grab().save(dir + QStringLiteral("/text_%1.png").arg(QString::fromLatin1(zoom)));
+    }
 }
