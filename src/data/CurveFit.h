@@ -37,7 +37,8 @@ enum FitErrorCode : int {
     FitSplineError = 6,        // "cubic spline fit error"
     FitAllXEqual = 7,          // polynomial: every x is the same
     FitXNotPositive = 8,       // power law: some x is zero or negative
-    FitNotFinite = 9,          // the result overflowed (inf or NaN coefficient)
+    FitNotFinite = 9,          // a value is infinite, or the result overflowed
+    FitYAllEqual = 10,         // logarithmic: every y is the same (the slope is zero)
 };
 
 // Highest least-squares order (ten coefficients).
@@ -67,7 +68,7 @@ LeastSquaresResult LeastSquares(std::span<const double> x, std::span<const doubl
 struct SplineTable {
     std::vector<double> h, M; // per point: step to the next point, second derivative
 };
-// 0, or 6 when a step is zero or changes direction.
+// 0; 6 when a step is zero or changes direction; 9 when the values overflow.
 int SplineSetup(std::span<const double> x, std::span<const double> y, SplineTable& out);
 // Interval i is 0-based here (between point i and i+1).
 double SplineValue(const SplineTable& t, std::span<const double> x, std::span<const double> y,

@@ -1,0 +1,142 @@
+#include "data/Interpolate.h"
+
+#include "data/CurveFit.h"
+#include "data/FitTexts.h"
+#include "data/TPlotData.h"
+#include "data/Texts.h"
+#include <cmath>
+#include <span>
+#include <vector>
+
+namespace corvix {
+
+namespace {
+
+InterpolationResult failed(int code) {
+    InterpolationResult r;
+    r.code = code;
+    switch (code) {
+    case 1:
+        r.message = fittexts::interpOutOfBounds();
+        break;
+    case 2:
+        r.message = fittexts::interpEqualValues();
+        break;
+    case 3:
+        r.message = fittexts::interpNotSeries();
+        break;
+    case 4:
+        r.message = fittexts::interpParametric();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+// Straight line between points k and k + 1 (1-based k), -1 instead of 0 when the series'
+// fit could not be used.
+InterpolationResult linear(std::span<const double> x, std::span<const double> y, size_t k, double t,
+                           bool fitFailed) {
+    const size_t n = x.size();
+    if (k == 0 || k == n)
+        return failed(1);
+    const double d = x[k] - x[k - 1];
+    if (d == 0.0)
+        return failed(2);
+    InterpolationResult r;
+    r.value = y[k - 1] + (t - x[k - 1]) * (y[k] - y[k - 1]) / d;
+    if (fitFailed) {
+        r.code = -1;
+        r.message = fittexts::interpLinearFallback();
+    }
+    return r;
+}
+
+// The message of a fit formula that has no finite value at t.
+QString formulaFault(int fit, const std::array<double, 10>& c, double t) {
+    if (fit == FitLogarithmic) {
+        const double arg = c[1] * t;
+        if (arg < 0)
+            return texts::faultLnNegative();
+        if (arg == 0)
+            return texts::faultLnZero();
+    }
+    if (fit == FitPowerLaw && t < 0)
+        return fittexts::interpPowerNegative();
+    return fittexts::interpOverflow();
+}
+
+} // namespace
+
+InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
+    if (column < 0 || column >= data.Columns.size() || column == data.XColumn)
+        return failed(3);
+    const TDataArray& series = data.Columns.at(column);
+    if (series.Role == roleNone || series.Role == roleLabels)
+        return failed(3);
+
+    const SeriesPoints pts = data.GetPoints(column);
+    const size_t n = static_cast<size_t>(pts.count());
+    std::span<const double> x(pts.X.constData(), n), y(pts.Y.constData(), n);
+    if (!series.Ind)
+        std::swap(x, y);
+
+    // k: how many points up to and including the last one (in data order) below t.
+    size_t k = 0;
+    for (size_t i = n; i > 0; --i) {
+        if (x[i - 1] < t) {
+            k = i;
+            break;
+        }
+    }
+
+    const int fit = series.Fit;
+    const bool hasFit = fit > FitNone && fit < kFitKinds;
+    if (!hasFit || series.FitError != 0)
+        return linear(x, y, k, t, hasFit);
+
+    if (fit == FitParametricSpline)
+        return failed(4);
+    if (fit == FitSpline) {
+        SplineTable table;
+        // The data may have changed since the fits were computed: a spline that cannot be
+        // set up now is treated like a failed fit.
+        if (n < 3 || SplineSetup(x, y, table) != 0)
+            return linear(x, y, k, t, true);
+        if (k == 0 || k == n)
+            return failed(1);
+        InterpolationResult r;
+        r.value = SplineValue(table, x, y, static_cast<int>(k - 1), t);
+        return r;
+    }
+    if (fit == FitMovingAverage) {
+        const int m = series.Order;
+        if (m < 1)
+            return linear(x, y, k, t, true);
+        if (k == 0 || static_cast<long long>(k) > static_cast<long long>(n) - m)
+            return failed(1);
+        // The windows starting at points k and k + 1, the same means the drawn curve has.
+        std::vector<double> ax, ay;
+        const size_t w = static_cast<size_t>(m);
+        movingAverage(x.subspan(k - 1, w + 1), y.subspan(k - 1, w + 1), m, ax, ay);
+        if (ax[1] == ax[0])
+            return failed(2);
+        InterpolationResult r;
+        r.value = ay[0] + (t - ax[0]) * (ay[1] - ay[0]) / (ax[1] - ax[0]);
+        return r;
+    }
+    // Least-squares kinds: below the data is refused, above it the fit is evaluated.
+    if (k == 0)
+        return failed(1);
+    InterpolationResult r;
+    r.value = FitValue(series, t);
+    if (!std::isfinite(r.value)) {
+        r.code = 5;
+        r.message = formulaFault(fit, series.FitCoefficients, t);
+        r.value = 0;
+    }
+    return r;
+}
+
+} // namespace corvix
