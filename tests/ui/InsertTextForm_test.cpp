@@ -24,11 +24,13 @@ namespace {
 struct FakePrompter : Prompter {
     Button answer = Button::Yes;
     QStringList questions;
+    QList<Buttons> buttons;
     void error(const QString&, int) override {}
     void warning(const QString&, int) override {}
     void information(const QString&, int) override {}
-    Button confirm(const QString& text, Buttons, int) override {
+    Button confirm(const QString& text, Buttons b, int) override {
         questions << text;
+        buttons << b;
         return answer;
     }
 };
@@ -318,10 +320,11 @@ TEST(InsertTextForm, TextFromData) {
     f.form.TextBox = TTextBox(QStringLiteral("old"));
     f.form.TransferTextBoxtoForm();
 
-    // Answered No: nothing else happens.
-    f.prompter.answer = Button::No;
+    // Answered Cancel: nothing else happens.
+    f.prompter.answer = Button::Cancel;
     f.form.TextFromDataButton->click();
     EXPECT_EQ(f.prompter.questions, QStringList{"This will clear current text, continue ?"});
+    EXPECT_EQ(f.prompter.buttons, QList<Buttons>{Buttons::YesCancel});
     EXPECT_EQ(f.selectList.calls, 0);
     EXPECT_EQ(f.form.Memo->toPlainText(), "old");
 

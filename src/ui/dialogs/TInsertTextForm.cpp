@@ -288,8 +288,8 @@ void TInsertTextForm::PlotComboBoxChange() {
 }
 
 void TInsertTextForm::TextFromDataButtonClick() {
-    if (!Memo->toPlainText().isEmpty() &&
-        prompter_.confirm(QString::fromLatin1(kClearTextQuestion), Buttons::YesNo) != Button::Yes)
+    if (!Memo->toPlainText().isEmpty() && prompter_.confirm(QString::fromLatin1(kClearTextQuestion),
+                                                            Buttons::YesCancel) != Button::Yes)
         return;
     QStringList names;
     for (const TPlotData& d : plotDatas_)
