@@ -55,6 +55,22 @@ void layoutPlotTitles(Document& doc, int page, Measurer& measurer) {
     }
 }
 
+// True when series `j` of `set` would write at least one label: a point (numbers in both
+// its X and its series cell) whose label cell is not empty. Stops at the first.
+bool drawsLabel(const TPlotData& set, int j) {
+    const int lc = set.labelColumnFor(j);
+    if (lc < 0 || set.XColumn < 0 || set.XColumn >= set.Columns.size())
+        return false;
+    const TDataArray& xs = set.Columns.at(set.XColumn);
+    const TDataArray& ys = set.Columns.at(j);
+    const TDataArray& ls = set.Columns.at(lc);
+    const qsizetype rows = std::min({xs.cellCount(), ys.cellCount(), ls.cellCount()});
+    for (qsizetype r = 0; r < rows; ++r)
+        if (!ls.cellUtf8(r).empty() && xs.isNumber(r) && ys.isNumber(r))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CanvasFont printerFont(const TFont& font, int dpiY) {
@@ -114,10 +130,125 @@ void AutoPositionYTitle(TPlotBox& plot, const Measurer& measurer, double pxPerMm
     title.YOrig = tenthMm(y);
 }
 
+void SizeLegend(TPlotBox& plot, const QList<LegendEntry>& entries, const Measurer& measurer,
+                const DashLengths& dash) {
+    const double ppmX = pxPerMm(measurer.dpiX()), ppmY = pxPerMm(measurer.dpiY());
+    const double m = 2 * ppmY; // across as well as down
+    const double S = legendSampleLength(dash, false) * ppmX;
+    double x0 = 2 * m + S, width = 2 * m, height = 0, y = m;
+    int row = 1;
+    for (const LegendEntry& e : entries) {
+        if (row > plot.Rows) {
+            x0 = 2 * m + width + S;
+            row = 1;
+            y = m;
+        }
+        const double h =
+            std::max(static_cast<double>(measurer.textHeight(e.text)), e.series->Size * ppmY);
+        height = std::max(height, y + h + m);
+        width = std::max(width, measurer.textWidth(e.text) + x0 + m);
+        y += 1.5 * h;
+        ++row;
+    }
+    plot.LegendWidth = tenthMm(width / ppmX);
+    plot.LegendHeight = tenthMm(height / ppmY);
+}
+
+void PlaceLegend(TPlotBox& plot, const QList<LegendEntry>& entries, Measurer& measurer,
+                 const DashLengths& dash) {
+    measurer.setFont(printerFont(plot.LegendFont, measurer.dpiY()));
+    if (plot.SizeLegend)
+        SizeLegend(plot, entries, measurer, dash);
+    switch (plot.LegendPos) {
+    case 2:
+    case 5:
+    case 8:
+        plot.LegendX = plot.Width / 2 - plot.LegendWidth / 2;
+        break;
+    case 3:
+    case 6:
+    case 9:
+        plot.LegendX = plot.Width - plot.LegendWidth;
+        break;
+    default:
+        plot.LegendX = 0;
+        break;
+    }
+    switch (plot.LegendPos) {
+    case 4:
+    case 5:
+    case 6:
+        plot.LegendY = -plot.Height / 2 - plot.LegendHeight / 2;
+        break;
+    case 7:
+    case 8:
+    case 9:
+        plot.LegendY = -plot.LegendHeight;
+        break;
+    default:
+        plot.LegendY = -plot.Height;
+        break;
+    }
+}
+
+void layoutLegends(Document& doc, int page, Measurer& measurer) {
+    const TFont& def = doc.settings.DefaultTextFont;
+    const DashLengths dash{doc.settings.Dash, doc.settings.Dot, doc.settings.Space};
+    const Document& cdoc = doc;
+    const QList<TPlotBox>& plots = cdoc.pages().at(page).Plots;
+    for (qsizetype i = 0; i < plots.size(); ++i) {
+        const TPlotBox& plot = plots.at(i);
+        // A hidden plot keeps every setting until it is shown again, and is laid out then.
+        if (!plot.Visible)
+            continue;
+        TPlotBox laid = plot;
+        const QList<LegendEntry> entries = legendEntries(cdoc, page, static_cast<int>(i));
+        if (!laid.ShowLegend) {
+            PlaceLegend(laid, entries, measurer, dash);
+        } else {
+            if (laid.DefaultFont && !(laid.LegendFont == def))
+                laid.LegendFont = def;
+            measurer.setFont(printerFont(laid.LegendFont, measurer.dpiY()));
+            if (laid.PosLegend)
+                PlaceLegend(laid, entries, measurer, dash);
+            else if (laid.SizeLegend)
+                SizeLegend(laid, entries, measurer, dash);
+        }
+        // Only what changed is written: an unchanged page stays shared with the snapshots.
+        if (!(laid == plot))
+            doc.pages()[page].Plots[i] = laid;
+    }
+    measurer.setFont(printerFont(def, measurer.dpiY()));
+}
+
+void layoutLabelPens(Document& doc, int page) {
+    const Document& cdoc = doc;
+    const QList<TPlotBox>& plots = cdoc.pages().at(page).Plots;
+    for (qsizetype k = 0; k < cdoc.plotDatas().size(); ++k) {
+        const TPlotData& set = cdoc.plotDatas().at(k);
+        if (!set.Visible)
+            continue;
+        for (int j = 0; j < set.Columns.size(); ++j) {
+            const TDataArray& s = set.Columns.at(j);
+            if (!set.isSeries(j) || !s.SymbolColor || s.LabelLinePen.Color == s.SymbolPen.Color)
+                continue;
+            bool shown = false;
+            for (qsizetype i = 0; i < plots.size() && !shown; ++i)
+                shown = plots.at(i).Visible && s.IsInPlot(page, static_cast<int>(i));
+            if (shown && drawsLabel(set, j)) {
+                const TColor color = s.SymbolPen.Color;
+                doc.plotDatas()[k].Columns[j].LabelLinePen.Color = color;
+            }
+        }
+    }
+}
+
 void layoutPage(Document& doc, int page, Measurer& measurer) {
     if (page < 0 || page >= doc.pages().size())
         return;
     layoutPlotTitles(doc, page, measurer);
+    layoutLegends(doc, page, measurer);
+    layoutLabelPens(doc, page);
     layoutTextBoxes(doc, page);
 }
 

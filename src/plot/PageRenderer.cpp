@@ -1,6 +1,7 @@
 #include "plot/PageRenderer.h"
 
 #include "plot/FrameDrawing.h"
+#include "plot/LegendDrawing.h"
 #include "plot/TextBoxDrawing.h"
 
 namespace corvix {
@@ -12,9 +13,9 @@ QRect gdiRect(const DeviceRect& r) {
 }
 
 // The frame layer of the plot pass (grid, axes, labels, border) for every visible plot.
-// The series layer of the same pass is drawn by the series renderer: before this layer when
-// PlotDataOnTop is off, after it when on, so that by default the data of every plot lie
-// above the grids of all plots of the page.
+// The series layer of the same pass comes before this layer when PlotDataOnTop is off,
+// after it when on, so that by default the data of every plot lie above the grids of all
+// plots of the page.
 void drawPlotFrames(const Document& doc, const TPlotPage& p, const OutputContext& ctx,
                     Canvas& canvas, RenderedPage& out) {
     for (int i = 0; i < p.Plots.size(); ++i) {
@@ -22,6 +23,26 @@ void drawPlotFrames(const Document& doc, const TPlotPage& p, const OutputContext
         if (plot.Visible)
             out.plots[i] = gdiRect(DrawPlotFrame(canvas, plot, doc.settings, ctx));
     }
+}
+
+// The series layer of the plot pass for every visible plot.
+void drawPlotSeries(const Document& doc, int page, const OutputContext& ctx, Canvas& canvas,
+                    const RenderSelection& sel, QSize paper, RenderedPage& out) {
+    const TPlotPage& p = doc.pages().at(page);
+    for (int i = 0; i < p.Plots.size(); ++i)
+        if (p.Plots.at(i).Visible)
+            out.plots[i] = gdiRect(DrawPlotSeries(canvas, doc, page, i, ctx, sel, paper));
+}
+
+// The legend pass, after every plot of the page: legends lie above all data and grids.
+void drawLegends(const Document& doc, int page, const OutputContext& ctx, Canvas& canvas,
+                 RenderedPage& out) {
+    const TPlotPage& p = doc.pages().at(page);
+    for (int i = 0; i < p.Plots.size(); ++i) {
+        const DeviceRect r = DrawPlotLegend(canvas, doc, page, i, ctx);
+        out.legends[i] = r == DeviceRect{} ? QRect() : gdiRect(r);
+    }
+    canvas.setFont(canvasFont(doc.settings.DefaultTextFont, ctx));
 }
 
 } // namespace
@@ -36,7 +57,7 @@ QList<QRect> RenderedPage::all() const {
 }
 
 RenderedPage PageRenderer::render(const Document& doc, int page, const OutputContext& ctx,
-                                  Canvas& canvas) {
+                                  Canvas& canvas, const RenderSelection& selection, QSize paper) {
     const TPlotPage& p = doc.pages().at(page);
     RenderedPage out;
     // Each kind reports an empty rectangle until it has a drawing of its own.
@@ -45,7 +66,17 @@ RenderedPage PageRenderer::render(const Document& doc, int page, const OutputCon
     out.images.resize(p.Images.size());
     out.shapes.resize(p.Shapes.size());
     out.texts.resize(p.Texts.size());
-    drawPlotFrames(doc, p, ctx, canvas, out);
+    // Selection marks belong to the screen: a printed page never shows them.
+    const RenderSelection sel =
+        ctx.kind() == OutputContext::Kind::Screen ? selection : RenderSelection{};
+    if (doc.settings.PlotDataOnTop) {
+        drawPlotFrames(doc, p, ctx, canvas, out);
+        drawPlotSeries(doc, page, ctx, canvas, sel, paper, out);
+    } else {
+        drawPlotSeries(doc, page, ctx, canvas, sel, paper, out);
+        drawPlotFrames(doc, p, ctx, canvas, out);
+    }
+    drawLegends(doc, page, ctx, canvas, out);
     // Text layer: the free text boxes, then the axis titles of the visible plots.
     DrawnTexts texts = DrawPageTexts(canvas, p, doc.settings, ctx);
     out.texts = std::move(texts.texts);

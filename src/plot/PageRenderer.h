@@ -4,8 +4,10 @@
 #include "model/Document.h"
 #include "plot/Canvas.h"
 #include "plot/OutputContext.h"
+#include "plot/SeriesDrawing.h"
 #include <QList>
 #include <QRect>
+#include <QSize>
 
 namespace corvix {
 
@@ -28,8 +30,14 @@ class PageRenderer {
   public:
     // Draws page `page` of `doc` in stacking order: plots (frames and series in the order
     // PlotDataOnTop asks), legends, images, shapes, text boxes.
+    //
+    // `selection`: the page view's selection, shown as the highlighted series and the green
+    // corner handles of the selected plot; ignored on printers. `paper`: the physical page
+    // in page device units, the extent a plot that clips its series one way only lets them
+    // run to the other way (unbounded when empty).
     static RenderedPage render(const Document& doc, int page, const OutputContext& ctx,
-                               Canvas& canvas);
+                               Canvas& canvas, const RenderSelection& selection = {},
+                               QSize paper = {});
 };
 
 } // namespace corvix
