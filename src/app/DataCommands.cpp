@@ -1,6 +1,7 @@
 #include "app/DataCommands.h"
 
 #include "app/Texts.h"
+#include "data/CurveFit.h"
 #include "data/Texts.h"
 
 namespace corvix {
@@ -16,8 +17,13 @@ DataReadResult commitNewSets(Session& session, const QList<TPlotData>& sets, int
     if (added <= 0)
         return result;
     session.edit(ChangeContent | ChangeData, [&](Document& d) {
-        for (int i = before; i < sets.size(); ++i)
+        for (int i = before; i < sets.size(); ++i) {
             d.plotDatas().append(sets.at(i));
+            // A series template may ask for fits: the new set's curves are fitted at once.
+            const QString fitErrors = ComputeFits(d.plotDatas().last());
+            if (!fitErrors.isEmpty())
+                result.fitMessages.append(fitErrors);
+        }
     });
     result.dataSets = added;
     result.firstNewSet = before;
@@ -88,7 +94,7 @@ PasteResult pasteCommand(Session& session, ClipboardPort& clipboard, Prompter& p
 }
 
 Outcome<FormulaColumnSummary> applyFormulaToColumn(Session& session, int dataSet, int column,
-                                                   const QString& formula) {
+                                                   const QString& formula, QString* fitMessage) {
     const QList<TPlotData>& sets = session.doc().plotDatas();
     if (dataSet < 0 || dataSet >= sets.size())
         return makeError(texts::noSuchDataSet(dataSet));
@@ -96,7 +102,12 @@ Outcome<FormulaColumnSummary> applyFormulaToColumn(Session& session, int dataSet
         return makeError(texts::noSuchColumn(column));
     std::optional<Outcome<FormulaColumnSummary>> outcome;
     session.edit(ChangeContent | ChangeData, [&](Document& d) {
-        outcome = ApplyFormulaToColumn(d.plotDatas()[dataSet], column, formula);
+        TPlotData& set = d.plotDatas()[dataSet];
+        outcome = ApplyFormulaToColumn(set, column, formula);
+        // New values, new fits: the curves drawn must be those of the data shown.
+        const QString fitErrors = ComputeFits(set);
+        if (fitMessage)
+            *fitMessage = fitErrors;
     });
     return *outcome;
 }
@@ -111,9 +122,13 @@ std::optional<Outcome<FormulaColumnSummary>> formulaCommand(Session& session, Pr
     formula = *edited;
     if (prompter.confirm(texts::replaceColumnWithFormulaQuestion(), Buttons::YesNo) != Button::Yes)
         return std::nullopt;
-    Outcome<FormulaColumnSummary> outcome = applyFormulaToColumn(session, dataSet, column, formula);
+    QString fitErrors;
+    Outcome<FormulaColumnSummary> outcome =
+        applyFormulaToColumn(session, dataSet, column, formula, &fitErrors);
     if (!outcome.ok())
         prompter.error(outcome.error().text, outcome.error().helpTopic);
+    if (!fitErrors.isEmpty())
+        prompter.error(fitErrors, kCurveFitHelpTopic);
     return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include "data/Formula.h"
 #include "data/TPlotData.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,9 @@ struct DataReadResult {
     int dataSets = 0;     // data sets appended to PlotDatas
     qsizetype rows = 0;   // data rows read into them, over all tables
     int firstNewSet = -1; // index of the first new set, -1 when none was made
+    // "Error in curve fits:" messages of the new sets whose fits failed, one per set, for
+    // the caller to show (help topic kCurveFitHelpTopic).
+    QStringList fitMessages;
     int lastNewSet() const { return dataSets > 0 ? firstNewSet + dataSets - 1 : -1; }
 };
 
@@ -65,9 +69,11 @@ PasteResult pasteCommand(Session& session, ClipboardPort& clipboard, Prompter& p
 // "error" where the formula does not evaluate, rows whose X cell is not a number unchanged.
 // A floating-point fault ends the command with its message; the rows written before it
 // keep their new values (one Undo restores the column). A bad index is an error and
-// changes nothing.
+// changes nothing. The set's fits are computed again; their error message, if any, goes to
+// `fitMessage`.
 Outcome<FormulaColumnSummary> applyFormulaToColumn(Session& session, int dataSet, int column,
-                                                   const QString& formula);
+                                                   const QString& formula,
+                                                   QString* fitMessage = nullptr);
 
 // Runs the "Formula Y=" dialog on the given text and returns the edited text on OK.
 using FormulaDialogHook = std::function<std::optional<QString>(const QString& formula)>;

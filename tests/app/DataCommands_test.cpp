@@ -2,6 +2,7 @@
 // branch and the formula command, each one undo step.
 #include "app/DataCommands.h"
 #include "app/Texts.h"
+#include "data/CurveFit.h"
 #include "data/Texts.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,9 +78,9 @@ const QByteArray kThreeTables = "x,y\r\n"
 } // namespace
 
 TEST(DataReadStatus, CountsInWords) {
-    EXPECT_EQ(dataReadStatusText({3, 6, 0}), "3 data sets and 6 rows read.");
-    EXPECT_EQ(dataReadStatusText({1, 1, 0}), "1 data set and 1 row read.");
-    EXPECT_EQ(dataReadStatusText({0, 0, -1}), "0 data sets and 0 rows read.");
+    EXPECT_EQ(dataReadStatusText({3, 6, 0, {}}), "3 data sets and 6 rows read.");
+    EXPECT_EQ(dataReadStatusText({1, 1, 0, {}}), "1 data set and 1 row read.");
+    EXPECT_EQ(dataReadStatusText({0, 0, -1, {}}), "0 data sets and 0 rows read.");
 }
 
 TEST_F(DataCommandsFixture, ImportMakesOneDataSetPerTableAndOneUndoStep) {
@@ -276,6 +277,34 @@ TPlotData formulaSet() {
 }
 
 } // namespace
+
+// New values are fitted at once, and a fit that fails is reported for the caller to show.
+TEST_F(DataCommandsFixture, FormulaRefitsTheSet) {
+    session.edit(ChangeData, [](Document& d) {
+        TPlotData set = formulaSet();
+        set.Columns[1].Role = roleSeries;
+        set.Columns[1].Name = "Y";
+        set.Columns[1].Fit = FitPolynomial;
+        set.Columns[1].Order = 1;
+        d.plotDatas().append(set);
+    });
+    QString fitErrors;
+    ASSERT_TRUE(applyFormulaToColumn(session, 0, 1, QStringLiteral("2*x+1"), &fitErrors).ok());
+    EXPECT_TRUE(fitErrors.isEmpty());
+    const TDataArray& y = sets()[0].Columns[1];
+    EXPECT_EQ(y.FitError, 0);
+    EXPECT_NEAR(y.FitCoefficients[0], 1.0, 1e-12);
+    EXPECT_NEAR(y.FitCoefficients[1], 2.0, 1e-12);
+
+    session.edit(ChangeData, [](Document& d) {
+        d.plotDatas()[0].Columns[1].Fit = FitMovingAverage;
+        d.plotDatas()[0].Columns[1].Order = 5;
+    });
+    ASSERT_TRUE(applyFormulaToColumn(session, 0, 1, QStringLiteral("3/X"), &fitErrors).ok());
+    // Three points are left (3/0 is an error, "abc" no X): too few for a window of five.
+    EXPECT_EQ(fitErrors, QStringLiteral("Error in curve fits:\r\rY: order too high"));
+    EXPECT_EQ(sets()[0].Columns[1].FitError, 3);
+}
 
 TEST_F(DataCommandsFixture, FormulaFillsTheColumnInOneUndoStep) {
     session.edit(ChangeData, [](Document& d) { d.plotDatas().append(formulaSet()); });

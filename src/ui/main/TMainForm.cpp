@@ -4,6 +4,7 @@
 #include "app/TextCommands.h"
 #include "app/Texts.h"
 #include "base/Rounding.h"
+#include "data/CurveFit.h"
 #include "io/DefaultTemplate.h"
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/QtDialogPorts.h"
@@ -423,16 +424,23 @@ void TMainForm::Import1Click() {
         return;
     }
     statusPanels_[1]->setText(dataReadStatusText(read.value()));
+    showFitMessages(read.value());
 }
 
 void TMainForm::Paste1Click() {
     const PasteResult r = pasteCommand(
         *session_, *clipboard_, *prompter_, [this] { return ImportForm()->run(true); },
         seriesTemplates_);
-    if (r.action == PasteAction::Pasted)
+    if (r.action == PasteAction::Pasted) {
         statusPanels_[1]->setText(dataReadStatusText(r.read));
-    else if (r.action == PasteAction::NoText)
+        showFitMessages(r.read);
+    } else if (r.action == PasteAction::NoText)
         statusPanels_[1]->setText(QStringLiteral("The clipboard holds no text to paste."));
+}
+
+void TMainForm::showFitMessages(const DataReadResult& read) {
+    for (const QString& m : read.fitMessages)
+        prompter_->error(m, kCurveFitHelpTopic);
 }
 
 void TMainForm::Text1Click() {

@@ -3,6 +3,7 @@
 // tree, the page tabs and the page view with its scroll bars.
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/DataCommands.h"
 #include "app/Session.h"
 #include "data/TPlotData.h"
 #include "io/QSettingsStore.h"
@@ -52,6 +53,7 @@ class TMainForm : public QMainWindow {
     const SeriesTemplateList& seriesTemplates() const { return seriesTemplates_; }
     void Import1Click();
     void Text1Click();
+    void showFitMessages(const DataReadResult& read);
     void Paste1Click();
 
     // Commands of the view.
