@@ -25,8 +25,8 @@ void PageView::setSwitches(const ViewSwitches& s) {
 
 PageView::CacheKey PageView::currentKey() const {
     const TDrawProps& scr = session_.scrDrawProps();
-    return CacheKey{session_.revision(), size(), devicePixelRatioF(), switches_,
-                    scr.XScale,          scr.XOffset, scr.YScale,       scr.YOffset};
+    return CacheKey{session_.revision(), size(),      devicePixelRatioF(), switches_,
+                    scr.XScale,          scr.XOffset, scr.YScale,          scr.YOffset};
 }
 
 void PageView::ensureCache() {
@@ -58,7 +58,13 @@ void PageView::ensureCache() {
     PainterCanvas canvas(painter);
     PageViewPainter::paintBackground(canvas, s);
     const OutputContext ctx = OutputContext::screen(s.scr, g.dpiX, g.dpiY);
-    rendered_ = PageRenderer::render(session_.doc(), session_.currentPage(), ctx, canvas);
+    const Selection& sel = session_.selection();
+    RenderSelection shown;
+    shown.SelPlot = sel.SelPlot;
+    shown.SelPlotData = sel.SelPlotData;
+    shown.SelSeries = sel.SelSeries;
+    rendered_ =
+        PageRenderer::render(session_.doc(), session_.currentPage(), ctx, canvas, shown, g.paper);
     PageViewPainter::paintOverlay(canvas, s);
     canvas.flush();
     ++renderCount_;
