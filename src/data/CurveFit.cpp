@@ -67,11 +67,16 @@ bool solve(Matrix& a, LD (&b)[kMaxTerms], int m, LD (&c)[kMaxTerms]) {
 }
 
 bool allFinite(std::span<const double> v) {
-    // Summing zero times each value turns any inf or NaN into NaN, without a branch per value.
-    double acc = 0.0;
-    for (double d : v)
-        acc += d * 0.0;
-    return acc == 0.0;
+    // Zero times any inf or NaN is NaN, and NaN stays in a sum: no branch per value, and four
+    // lanes for the vector unit.
+    double acc[4] = {};
+    size_t i = 0;
+    for (; i + 4 <= v.size(); i += 4)
+        for (size_t j = 0; j < 4; ++j)
+            acc[j] += v[i + j] * 0.0;
+    for (; i < v.size(); ++i)
+        acc[0] += v[i] * 0.0;
+    return acc[0] + acc[1] + acc[2] + acc[3] == 0.0;
 }
 
 // Counts distinct values up to `want`; the normal equations of `want` terms are singular
@@ -155,6 +160,24 @@ void chebyshevToPower(const LD* cheb, int m, LD a, LD b, LD* out) {
     std::copy(q, q + m, out);
 }
 
+// Points are taken eight at a time, each basis value in its own lane, so that the compiler
+// can keep the lanes in vector registers; lane sums of up to kBlock points are kept in
+// doubles and then added into the extended-precision totals.
+constexpr int kLanes = 8;
+constexpr size_t kBlock = 512;
+
+// Chebyshev values T_0..T_(K-1) of the eight x' in t.
+inline void chebyshevLanes(const double (&t)[kLanes], int K, double (&T)[kMaxChebyshev][kLanes]) {
+    for (int j = 0; j < kLanes; ++j)
+        T[0][j] = 1.0;
+    if (K > 1)
+        for (int j = 0; j < kLanes; ++j)
+            T[1][j] = t[j];
+    for (int k = 2; k < K; ++k)
+        for (int j = 0; j < kLanes; ++j)
+            T[k][j] = 2.0 * t[j] * T[k - 1][j] - T[k - 2][j];
+}
+
 // Least squares with the Chebyshev basis on the x range mapped onto -1..1.
 void polynomialFit(std::span<const double> x, std::span<const double> y, int m, bool keep,
                    LeastSquaresResult& r) {
@@ -175,31 +198,63 @@ void polynomialFit(std::span<const double> x, std::span<const double> y, int m, 
         a = 1.0 / (xmax * 0.5 - xmin * 0.5);
         b = -(xmax * 0.5 + xmin * 0.5) * a;
     }
-    const int K = 2 * m - 1;
-    LD S[kMaxChebyshev] = {};
-    LD R[kMaxTerms] = {};
     DistinctCount distinct(m);
-    double T[kMaxChebyshev];
-    T[0] = 1.0;
-    for (size_t i = 0; i < n; ++i) {
-        const double t = a * x[i] + b;
-        if (!distinct.enough())
-            distinct.add(t);
-        if (K > 1)
-            T[1] = t;
-        const double t2 = 2.0 * t;
-        for (int k = 2; k < K; ++k)
-            T[k] = t2 * T[k - 1] - T[k - 2];
-        for (int k = 0; k < K; ++k)
-            S[k] += T[k];
-        const LD yi = y[i];
-        for (int k = 0; k < m; ++k)
-            R[k] += yi * T[k];
-    }
+    for (size_t i = 0; i < n && !distinct.enough(); ++i)
+        distinct.add(a * x[i] + b);
     if (!distinct.enough()) {
         r.error = FitNoSolution; // fewer distinct x than terms: the system is singular
         return;
     }
+
+    // Sums of T_k (k < 2m - 1) and of y T_k (k < m).
+    const int K = 2 * m - 1;
+    LD S[kMaxChebyshev] = {};
+    LD R[kMaxTerms] = {};
+    double Sd[kMaxChebyshev][kLanes] = {};
+    double Rd[kMaxTerms][kLanes] = {};
+    double T[kMaxChebyshev][kLanes];
+    double t[kLanes], yv[kLanes];
+    auto flush = [&] {
+        for (int k = 0; k < K; ++k) {
+            for (int j = 0; j < kLanes; ++j)
+                S[k] += Sd[k][j];
+            std::fill(Sd[k], Sd[k] + kLanes, 0.0);
+        }
+        for (int k = 0; k < m; ++k) {
+            for (int j = 0; j < kLanes; ++j)
+                R[k] += Rd[k][j];
+            std::fill(Rd[k], Rd[k] + kLanes, 0.0);
+        }
+    };
+    size_t i0 = 0, inBlock = 0;
+    for (; i0 < n; i0 += kLanes) {
+        const size_t count = std::min<size_t>(kLanes, n - i0);
+        // A short last batch is padded with x' = 0, y = 0 and weight 0 (T_0 = 0 makes every
+        // T_k of the lane 0).
+        for (size_t j = 0; j < kLanes; ++j) {
+            const bool in = j < count;
+            t[j] = in ? a * x[i0 + j] + b : 0.0;
+            yv[j] = in ? y[i0 + j] : 0.0;
+        }
+        chebyshevLanes(t, K, T);
+        if (count < kLanes)
+            for (int k = 0; k < K; ++k)
+                for (size_t j = count; j < kLanes; ++j)
+                    T[k][j] = 0.0;
+        for (int k = 0; k < K; ++k)
+            for (int j = 0; j < kLanes; ++j)
+                Sd[k][j] += T[k][j];
+        for (int k = 0; k < m; ++k)
+            for (int j = 0; j < kLanes; ++j)
+                Rd[k][j] += yv[j] * T[k][j];
+        inBlock += kLanes;
+        if (inBlock >= kBlock) {
+            flush();
+            inBlock = 0;
+        }
+    }
+    flush();
+
     // T_i T_j = (T_(i+j) + T_|i-j|) / 2, so the Gram matrix comes from the sums of T_k.
     Matrix A;
     LD B[kMaxTerms];
@@ -220,27 +275,44 @@ void polynomialFit(std::span<const double> x, std::span<const double> y, int m, 
         r.fitted.resize(n);
         r.residuals.resize(n);
     }
+    // Fitted values and residuals, the same way eight at a time.
     LD ss = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double t = a * x[i] + b;
-        double tp = 1.0, tc = t;
-        double f = cd[0];
-        if (m > 1)
-            f += cd[1] * t;
-        const double t2 = 2.0 * t;
-        for (int k = 2; k < m; ++k) {
-            const double tn = t2 * tc - tp;
-            f += cd[k] * tn;
-            tp = tc;
-            tc = tn;
+    double ssd[kLanes] = {};
+    inBlock = 0;
+    for (i0 = 0; i0 < n; i0 += kLanes) {
+        const size_t count = std::min<size_t>(kLanes, n - i0);
+        for (size_t j = 0; j < kLanes; ++j) {
+            const bool in = j < count;
+            t[j] = in ? a * x[i0 + j] + b : 0.0;
+            yv[j] = in ? y[i0 + j] : 0.0;
         }
-        const double res = f - y[i];
+        chebyshevLanes(t, m, T);
+        double f[kLanes] = {};
+        for (int k = 0; k < m; ++k)
+            for (int j = 0; j < kLanes; ++j)
+                f[j] += cd[k] * T[k][j];
+        double res[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            res[j] = f[j] - yv[j];
+        for (size_t j = count; j < kLanes; ++j)
+            res[j] = 0.0;
+        for (int j = 0; j < kLanes; ++j)
+            ssd[j] += res[j] * res[j];
         if (keep) {
-            r.fitted[i] = f;
-            r.residuals[i] = res;
+            std::copy(f, f + count, r.fitted.data() + i0);
+            std::copy(res, res + count, r.residuals.data() + i0);
         }
-        ss += static_cast<LD>(res) * res;
+        inBlock += kLanes;
+        if (inBlock >= kBlock) {
+            for (int j = 0; j < kLanes; ++j) {
+                ss += ssd[j];
+                ssd[j] = 0.0;
+            }
+            inBlock = 0;
+        }
     }
+    for (int j = 0; j < kLanes; ++j)
+        ss += ssd[j];
     r.sumSquares = static_cast<double>(ss);
     LD power[kMaxTerms] = {};
     chebyshevToPower(c, m, a, b, power);
