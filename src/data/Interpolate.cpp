@@ -67,6 +67,17 @@ QString formulaFault(int fit, const std::array<double, 10>& c, double t) {
     return fittexts::interpOverflow();
 }
 
+// Values beyond the range of doubles (a straight line between two huge values, a fit far
+// outside its data) are reported, never returned.
+InterpolationResult finite(InterpolationResult r) {
+    if (r.code <= 0 && !std::isfinite(r.value)) {
+        r.code = 5;
+        r.value = 0;
+        r.message = fittexts::interpOverflow();
+    }
+    return r;
+}
+
 } // namespace
 
 InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
@@ -94,7 +105,7 @@ InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
     const int fit = series.Fit;
     const bool hasFit = fit > FitNone && fit < kFitKinds;
     if (!hasFit || series.FitError != 0)
-        return linear(x, y, k, t, hasFit);
+        return finite(linear(x, y, k, t, hasFit));
 
     if (fit == FitParametricSpline)
         return failed(4);
@@ -103,17 +114,17 @@ InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
         // The data may have changed since the fits were computed: a spline that cannot be
         // set up now is treated like a failed fit.
         if (n < 3 || SplineSetup(x, y, table) != 0)
-            return linear(x, y, k, t, true);
+            return finite(linear(x, y, k, t, true));
         if (k == 0 || k == n)
             return failed(1);
         InterpolationResult r;
         r.value = SplineValue(table, x, y, static_cast<int>(k - 1), t);
-        return r;
+        return finite(r);
     }
     if (fit == FitMovingAverage) {
         const int m = series.Order;
         if (m < 1)
-            return linear(x, y, k, t, true);
+            return finite(linear(x, y, k, t, true));
         if (k == 0 || static_cast<long long>(k) > static_cast<long long>(n) - m)
             return failed(1);
         // The windows starting at points k and k + 1, the same means the drawn curve has.
@@ -124,7 +135,7 @@ InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
             return failed(2);
         InterpolationResult r;
         r.value = ay[0] + (t - ax[0]) * (ay[1] - ay[0]) / (ax[1] - ax[0]);
-        return r;
+        return finite(r);
     }
     // Least-squares kinds: below the data is refused, above it the fit is evaluated.
     if (k == 0)

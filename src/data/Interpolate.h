@@ -9,8 +9,8 @@ class TPlotData;
 
 // Codes: -1 the value is a linear interpolation because the curve fit has an error; 0 done;
 // 1 outside the data; 2 two consecutive equal values; 3 not a series; 4 parametric spline;
-// 5 the fit formula has no finite value there (logarithm or power of a negative number,
-// overflow): the message says which, and the command that asked should stop.
+// 5 no finite value: a logarithm or power of a negative number in the fit formula, or an
+// overflow. The message says which, and the command that asked should stop.
 struct InterpolationResult {
     double value = 0;
     int code = 0;
