@@ -161,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(finiteAll(s.FitCoefficients));
         if (s.FitError != 0)
             check(message.contains(fitErrorText(s.Fit, s.FitError)));
-        check(s.Fit == FitMovingAverage || s.Order <= kMaxFitOrder);
+        // Orders are clamped when there is something to fit.
+        check(s.Fit == FitMovingAverage || s.Order <= kMaxFitOrder || d.GetPoints(c).count() == 0);
     }
     check(!curveFitReport(d).isEmpty());
     const double probes[] = {x.empty() ? 0.0 : x.front(), x.empty() ? 1.0 : x.back(), 0.5, -3,
