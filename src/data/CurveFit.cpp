@@ -323,25 +323,59 @@ void polynomialFit(std::span<const double> x, std::span<const double> y, int m, 
 void fourierFit(std::span<const double> x, std::span<const double> y, int m, bool keep,
                 LeastSquaresResult& r) {
     const size_t n = x.size();
-    LD A[kMaxTerms][kMaxTerms] = {};
-    LD B[kMaxTerms] = {};
     DistinctCount distinct(m);
-    double row[kMaxTerms];
-    for (size_t i = 0; i < n; ++i) {
-        if (!distinct.enough())
-            distinct.add(x[i]);
-        fourierRow(x[i], m, row);
-        for (int j = 0; j < m; ++j) {
-            const LD rj = row[j];
-            for (int k = j; k < m; ++k)
-                A[j][k] += rj * row[k];
-            B[j] += rj * y[i];
-        }
-    }
+    for (size_t i = 0; i < n && !distinct.enough(); ++i)
+        distinct.add(x[i]);
     if (!distinct.enough()) {
         r.error = FitNoSolution;
         return;
     }
+    // Products of the basis rows, eight points at a time in lanes of doubles, each block of
+    // kBlock points then added into the extended-precision sums.
+    LD A[kMaxTerms][kMaxTerms] = {};
+    LD B[kMaxTerms] = {};
+    double Ad[kMaxTerms][kMaxTerms][kLanes] = {};
+    double Bd[kMaxTerms][kLanes] = {};
+    double rows[kMaxTerms][kLanes];
+    double yv[kLanes];
+    auto flush = [&] {
+        for (int j = 0; j < m; ++j) {
+            for (int k = j; k < m; ++k) {
+                for (int l = 0; l < kLanes; ++l)
+                    A[j][k] += Ad[j][k][l];
+                std::fill(Ad[j][k], Ad[j][k] + kLanes, 0.0);
+            }
+            for (int l = 0; l < kLanes; ++l)
+                B[j] += Bd[j][l];
+            std::fill(Bd[j], Bd[j] + kLanes, 0.0);
+        }
+    };
+    size_t inBlock = 0;
+    for (size_t i0 = 0; i0 < n; i0 += kLanes) {
+        const size_t count = std::min<size_t>(kLanes, n - i0);
+        double row[kMaxTerms];
+        for (size_t l = 0; l < kLanes; ++l) {
+            // A short last batch is padded with rows of zeros.
+            if (l < count)
+                fourierRow(x[i0 + l], m, row);
+            for (int k = 0; k < m; ++k)
+                rows[k][l] = l < count ? row[k] : 0.0;
+            yv[l] = l < count ? y[i0 + l] : 0.0;
+        }
+        for (int j = 0; j < m; ++j) {
+            for (int k = j; k < m; ++k)
+                for (int l = 0; l < kLanes; ++l)
+                    Ad[j][k][l] += rows[j][l] * rows[k][l];
+            for (int l = 0; l < kLanes; ++l)
+                Bd[j][l] += rows[j][l] * yv[l];
+        }
+        inBlock += kLanes;
+        if (inBlock >= kBlock) {
+            flush();
+            inBlock = 0;
+        }
+    }
+    flush();
     for (int j = 0; j < m; ++j)
         for (int k = 0; k < j; ++k)
             A[j][k] = A[k][j];
@@ -358,6 +392,7 @@ void fourierFit(std::span<const double> x, std::span<const double> y, int m, boo
         r.residuals.resize(n);
     }
     LD ss = 0;
+    double row[kMaxTerms];
     for (size_t i = 0; i < n; ++i) {
         fourierRow(x[i], m, row);
         double f = 0.0;
