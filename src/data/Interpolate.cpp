@@ -80,18 +80,41 @@ InterpolationResult finite(InterpolationResult r) {
 
 } // namespace
 
-InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
+SeriesInterpolator::SeriesInterpolator(const TPlotData& data, int column) {
     if (column < 0 || column >= data.Columns.size() || column == data.XColumn)
-        return failed(3);
+        return;
     const TDataArray& series = data.Columns.at(column);
     if (series.Role == roleNone || series.Role == roleLabels)
-        return failed(3);
+        return;
+    isSeries_ = true;
+    fit_ = series.Fit;
+    order_ = series.Order;
+    fitError_ = series.FitError;
+    coefficients_ = series.FitCoefficients;
+    points_ = data.GetPoints(column);
+    swapped_ = !series.Ind;
+    if (fit_ == FitSpline && fitError_ == 0 && points_.count() >= 3) {
+        // The data may have changed since the fits were computed: a spline that cannot be
+        // set up now is treated like a failed fit.
+        splineReady_ = SplineSetup(xs(), ys(), spline_) == 0;
+    }
+}
 
-    const SeriesPoints pts = data.GetPoints(column);
-    const size_t n = static_cast<size_t>(pts.count());
-    std::span<const double> x(pts.X.constData(), n), y(pts.Y.constData(), n);
-    if (!series.Ind)
-        std::swap(x, y);
+std::span<const double> SeriesInterpolator::xs() const {
+    const QList<double>& v = swapped_ ? points_.Y : points_.X;
+    return {v.constData(), static_cast<size_t>(v.size())};
+}
+
+std::span<const double> SeriesInterpolator::ys() const {
+    const QList<double>& v = swapped_ ? points_.X : points_.Y;
+    return {v.constData(), static_cast<size_t>(v.size())};
+}
+
+InterpolationResult SeriesInterpolator::at(double t) const {
+    if (!isSeries_)
+        return failed(3);
+    const std::span<const double> x = xs(), y = ys();
+    const size_t n = x.size();
 
     // k: how many points up to and including the last one (in data order) below t.
     size_t k = 0;
@@ -102,27 +125,24 @@ InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
         }
     }
 
-    const int fit = series.Fit;
+    const int fit = fit_;
     const bool hasFit = fit > FitNone && fit < kFitKinds;
-    if (!hasFit || series.FitError != 0)
+    if (!hasFit || fitError_ != 0)
         return finite(linear(x, y, k, t, hasFit));
 
     if (fit == FitParametricSpline)
         return failed(4);
     if (fit == FitSpline) {
-        SplineTable table;
-        // The data may have changed since the fits were computed: a spline that cannot be
-        // set up now is treated like a failed fit.
-        if (n < 3 || SplineSetup(x, y, table) != 0)
+        if (!splineReady_)
             return finite(linear(x, y, k, t, true));
         if (k == 0 || k == n)
             return failed(1);
         InterpolationResult r;
-        r.value = SplineValue(table, x, y, static_cast<int>(k - 1), t);
+        r.value = SplineValue(spline_, x, y, static_cast<int>(k - 1), t);
         return finite(r);
     }
     if (fit == FitMovingAverage) {
-        const int m = series.Order;
+        const int m = order_;
         if (m < 1)
             return finite(linear(x, y, k, t, true));
         if (k == 0 || static_cast<long long>(k) > static_cast<long long>(n) - m)
@@ -141,13 +161,17 @@ InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
     if (k == 0)
         return failed(1);
     InterpolationResult r;
-    r.value = FitValue(series, t);
+    r.value = FitValue(fit, order_, coefficients_, t);
     if (!std::isfinite(r.value)) {
         r.code = 5;
-        r.message = formulaFault(fit, series.FitCoefficients, t);
+        r.message = formulaFault(fit, coefficients_, t);
         r.value = 0;
     }
     return r;
+}
+
+InterpolationResult Interpolate(const TPlotData& data, int column, double t) {
+    return SeriesInterpolator(data, column).at(t);
 }
 
 } // namespace corvix

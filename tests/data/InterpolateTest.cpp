@@ -169,3 +169,21 @@ TEST(Interpolate, FitFormulaWithoutFiniteValue) {
     EXPECT_EQ(r.message,
               QStringLiteral("Floating point overflow: the value of the curve fit is too large."));
 }
+
+TEST(Interpolate, RangeOfValuesFromOneReading) {
+    TPlotData d = series({0, 1, 2.5, 3, 4.5}, {0, 2, 1, 3, 2.5}, FitSpline, 5);
+    const SeriesInterpolator interp(d, 1);
+    std::vector<InterpolationResult> once;
+    for (double t = -0.5; t <= 5.0; t += 0.25)
+        once.push_back(Interpolate(d, 1, t));
+    // The interpolator keeps its own copy of the points.
+    d.Columns[1].setCell(2, QStringLiteral("100"));
+    size_t i = 0;
+    for (double t = -0.5; t <= 5.0; t += 0.25, ++i) {
+        const InterpolationResult r = interp.at(t);
+        EXPECT_EQ(r.code, once[i].code) << t;
+        EXPECT_EQ(r.value, once[i].value) << t;
+        EXPECT_EQ(r.message, once[i].message) << t;
+    }
+    EXPECT_EQ(SeriesInterpolator(d, 0).at(1.0).code, 3);
+}
