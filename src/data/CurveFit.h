@@ -60,7 +60,9 @@ struct LeastSquaresResult {
 
 // Fits y as a function of x with `terms` basis functions (Power law, Exponential and
 // Logarithmic always use two). Coefficients in FitCoefficients order (c1 first). With
-// `keepPoints` false, `fitted` and `residuals` stay empty (sums are still computed).
+// `keepPoints` false, `fitted` and `residuals` stay empty (sums are still computed). A
+// failed fit (error != 0) has all coefficients 0; one without error has only finite ones.
+// More than ten terms give code 3, a kind other than 4..8 code 4.
 LeastSquaresResult LeastSquares(std::span<const double> x, std::span<const double> y, int kind,
                                 int terms, bool keepPoints = true);
 
