@@ -1,0 +1,107 @@
+#pragma once
+// "Shape Properties": the dialog of a line, arrow, rectangle or ellipse. It works on its own
+// copy of the shape (Shape); the caller fills that copy, the page's plots and the document's
+// dash lengths before showing it, and copies Shape back after OK.
+#include "app/DialogPorts.h"
+#include "model/TGShape.h"
+#include "model/TPlotBox.h"
+#include "plot/Canvas.h"
+#include "plot/Primitives.h"
+#include <QDialog>
+#include <QList>
+#include <QPointF>
+#include <QSize>
+#include <QStringList>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace corvix {
+
+class TShapeForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent = nullptr);
+
+    // The working shape. Kind, fill and line settings change it at once (the preview draws
+    // it); origin, size, aspect lock and association are copied on OK.
+    TGShape Shape;
+    // The document's dash lengths, for the preview of dashed lines.
+    DashLengths Dash;
+
+    // The plots of the shape's page, offered as "Page" followed by their names; their origins
+    // re-express the shape's origin when the association changes.
+    void setPlots(const QList<TPlotBox>& plots);
+
+    // Shows the dialog modally on `shape`; the edited shape on OK, nothing on Cancel.
+    std::optional<TGShape> run(const TGShape& shape);
+
+    // The controls from the working shape, as on show.
+    void TransferShapetoForm();
+    // The controls into the working shape. A size or origin field that does not hold a number
+    // takes the focus and nothing is copied: returns false.
+    bool TransferFormtoShape();
+
+    // Handlers, public so that tests can drive the dialog without exec().
+    void FormShow();
+    void TypeComboBoxChange();
+    void StyleComboBoxChange();
+    void BrushColorButtonClick();
+    void WidthSpinEditChange();
+    void ColourButtonClick();
+    void PenStyleComboBoxChange();
+    void PlotComboBoxChange();
+    void OKButtonClick();
+
+    // The preview of `shape` on a paint box of `size` pixels at `dpi` dots per inch: the
+    // window colour, then the kind drawn with the shape's pen (its width in pixels capped at
+    // 30) and brush, 10 pixels in from the edges, as the page view draws it.
+    static void PaintShapePreview(Canvas& canvas, const TGShape& shape, QSize size, double dpi,
+                                  TColor window, const DashLengths& dash);
+
+    QLabel* TypeLabel = nullptr;
+    QComboBox* TypeComboBox = nullptr;
+    QLabel* StyleLabel = nullptr;
+    QComboBox* StyleComboBox = nullptr;
+    QPushButton* BrushColorButton = nullptr;
+    QSpinBox* WidthSpinEdit = nullptr;
+    QPushButton* ColourButton = nullptr;
+    QLabel* PenStyleLabel = nullptr;
+    QComboBox* PenStyleComboBox = nullptr;
+    QCheckBox* ARCheckBox = nullptr;
+    QLineEdit* WidthEdit = nullptr;
+    QLineEdit* HeightEdit = nullptr;
+    QLineEdit* XOrigEdit = nullptr;
+    QLineEdit* YOrigEdit = nullptr;
+    QLabel* PlotLabel = nullptr;
+    QComboBox* PlotComboBox = nullptr;
+    QWidget* PaintBox = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void PaintBoxPaint();
+    void enableForKind();
+    void showOrigin();
+    void showSize();
+    QPointF originOf(int plot) const;
+
+    ColorFontDialogPort& colorFont_;
+    QStringList plotNames_;
+    QList<QPointF> plotOrigins_;
+    int association_ = -1; // the plot the shown origin is relative to
+    bool filling_ = false; // controls being set from the shape, not by the user
+    // What the edits were filled with: an edit still showing it keeps the exact value, so
+    // that OK on an untouched dialog does not cut the geometry to four digits.
+    QString shownX_, shownY_, shownWidth_, shownHeight_;
+};
+
+} // namespace corvix
