@@ -50,7 +50,7 @@ QString fromUtf8(std::string_view s) {
 
 // Reads the rows of one table into its columns. Every row gives every column one cell:
 // its field, or an empty cell when the row is short; fields beyond the columns are ignored.
-// `budget` is the number of cells still allowed; a row that would pass it is not read.
+// `budget` is the number of cells still allowed: false when the rows would pass it.
 bool readRows(LineReader& lines, HandOverTable& table, qsizetype wantRows, qsizetype& budget,
               NumberParseQueue& queue) {
     const int columns = table.columns;
@@ -61,12 +61,12 @@ bool readRows(LineReader& lines, HandOverTable& table, qsizetype wantRows, qsize
     bool withinBudget = true;
     std::string_view line;
     while (table.rows < wantRows) {
+        if (!lines.next(line))
+            break;
         if (budget < columns) {
             withinBudget = false;
             break;
         }
-        if (!lines.next(line))
-            break;
         budget -= columns;
         const char* p = line.data();
         const char* const end = p + line.size();
@@ -137,10 +137,12 @@ HandOverText ReadHandOverUtf8(std::string_view utf8) {
     out.tableCount = *tableCount;
 
     // A well-formed hand-over has a separator (TAB or line end) after every cell, so it
-    // holds fewer cells than bytes. Short rows are filled up with empty cells; the budget
-    // lets them make four times as many, and stops text whose counts would make memory
-    // grow far beyond its own size. A column costs one cell.
-    qsizetype budget = 4 * static_cast<qsizetype>(utf8.size()) + 65536;
+    // holds fewer cells than bytes. Short rows are filled up with empty cells, and a table
+    // may have no rows at all, so the budget allows four times as many cells as bytes and a
+    // few thousand more (a column costs one). A table whose counts pass it describes more
+    // than the text holds: it is refused like one whose counts are not numbers, and reading
+    // stops there, so that no count makes memory grow far beyond the text's own size.
+    qsizetype budget = 4 * static_cast<qsizetype>(utf8.size()) + 4096;
     NumberParseQueue queue;
     for (int t = 0; t < out.tableCount; ++t) {
         // The count is trusted only as far as there are lines: no table without one.
@@ -155,15 +157,20 @@ HandOverText ReadHandOverUtf8(std::string_view utf8) {
             rows = parseHandOverCount(line);
         if (!rows)
             continue;
-        table.countsOk = true;
-        if (lines.next(line))
-            table.name = fromUtf8(line);
-        table.columns = static_cast<int>(std::min<qsizetype>(*columns, budget));
-        budget -= table.columns;
-        if (!readRows(lines, table, *rows, budget, queue) || table.columns < *columns) {
+        if (*columns > budget) {
             out.cutShort = true;
             break;
         }
+        budget -= *columns;
+        if (lines.next(line))
+            table.name = fromUtf8(line);
+        table.columns = *columns;
+        if (!readRows(lines, table, *rows, budget, queue)) {
+            table = HandOverTable{};
+            out.cutShort = true;
+            break;
+        }
+        table.countsOk = true;
     }
     return out;
 }

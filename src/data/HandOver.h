@@ -27,7 +27,7 @@ struct HandOverTable {
     // C and R were counts. When they were not, nothing else of the table was read and its
     // data set keeps its columns and cells.
     bool countsOk = false;
-    int columns = 0;    // columns the table fills: C, as far as the text can hold them
+    int columns = 0;    // C
     qsizetype rows = 0; // rows read: R, as far as there were lines
     QString name;
     // One column per table column; only their cells mean anything (every style field is
@@ -42,8 +42,9 @@ struct HandOverText {
     // The tables there were lines for: at most T. A count is trusted only as far as the
     // text goes, so a huge T, C or R in a short text makes nothing big.
     QList<HandOverTable> tables;
-    // The text held more cells (short rows filled up with empty ones) than a hand-over of
-    // its size can: reading stopped there, and what was read before stays.
+    // A table's columns, or its rows filled up to its columns with empty cells, came to far
+    // more cells than a text of this size holds: that table was refused (as if its counts
+    // were not numbers) and reading stopped there; the tables before it stay.
     bool cutShort = false;
 };
 
