@@ -100,8 +100,9 @@ TEST(HandOverReader, TheMarkerIsTheExactFirstLine) {
         SCOPED_TRACE(c.text.toStdString());
         const HandOverText h = ReadHandOver(c.text);
         EXPECT_EQ(h.hasMarker, c.marker);
-        if (!c.marker)
+        if (!c.marker) {
             EXPECT_TRUE(h.tables.isEmpty());
+        }
     }
 }
 
