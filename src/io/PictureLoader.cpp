@@ -218,6 +218,51 @@ QByteArray qtFormatOf(PictureKind kind) {
     }
 }
 
+quint32 le32(const QByteArray& b, qsizetype at) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uchar>(b.at(at + i));
+    return v;
+}
+
+quint16 le16(const QByteArray& b, qsizetype at) {
+    return static_cast<quint16>(static_cast<uchar>(b.at(at)) |
+                                (static_cast<uchar>(b.at(at + 1)) << 8));
+}
+
+// Qt's bitmap reader fills the rows a cut-off file lacks and reports success: the bytes the
+// headers promise are checked first, so that a truncated bitmap is reported as damaged.
+bool bitmapIsCutOff(const QByteArray& b) {
+    if (b.size() < 26 || b.at(0) != 'B' || b.at(1) != 'M')
+        return false;
+    const qint64 pixelsAt = le32(b, 10);
+    const quint32 infoSize = le32(b, 14);
+    qint64 width = 0, height = 0, bits = 0, compression = 0, imageSize = 0;
+    if (infoSize == 12) {
+        width = le16(b, 18);
+        height = le16(b, 20);
+        bits = le16(b, 24);
+    } else if (infoSize >= 40 && b.size() >= 38) {
+        width = static_cast<qint32>(le32(b, 18));
+        height = static_cast<qint32>(le32(b, 22));
+        bits = le16(b, 28);
+        compression = le32(b, 30);
+        imageSize = le32(b, 34);
+    } else {
+        return false;
+    }
+    qint64 needed = 0;
+    if (compression == 0 || compression == 3) { // uncompressed, bit fields
+        if (width <= 0 || bits <= 0 || bits > 32)
+            return false;
+        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+        needed = rowBytes * std::abs(height);
+    } else {
+        needed = imageSize; // run-length data: its size is in the header
+    }
+    return static_cast<qint64>(b.size()) < pixelsAt + needed;
+}
+
 Outcome<LoadedPicture> decodeWithQt(const QByteArray& bytes, PictureKind kind, const QString& name,
                                     qint64 maxPixels) {
     QBuffer buffer;
@@ -252,6 +297,8 @@ Outcome<LoadedPicture> decodeWithQt(const QByteArray& bytes, PictureKind kind, c
         }
         reader.jumpToImage(best);
     }
+    if (kind == PictureKind::Bitmap && bitmapIsCutOff(bytes))
+        return makeError(unreadableMessage(name, QStringLiteral("the file is cut off")));
     const QSize size = reader.size();
     if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > maxPixels)
         return makeError(tooLargeMessage(name));
