@@ -11,7 +11,6 @@ namespace {
 constexpr double kMarginMm = 2.0;
 constexpr double kMinSampleMm = 10.0;
 constexpr double kMaxSampleMm = 50.0;
-constexpr double kRowPitch = 1.5; // rows are 1.5 row heights apart
 
 CanvasPen devicePen(const TPen& pen, const OutputContext& ctx) {
     return CanvasPen{ctx.penWidth(pen.Width), pen.Color, pen.Style, PenMode::Copy};

@@ -504,10 +504,6 @@ DeviceRect DrawPlotSeries(Canvas& canvas, const Document& doc, int pageIndex, in
 // ---------------------------------------------------------------------------------------
 // CullingCanvas
 
-namespace {
-enum : unsigned { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
-} // namespace
-
 CullingCanvas::CullingCanvas(Canvas& inner, const std::optional<QRect>& visible)
     : inner_(inner), visible_(visible) {
     pen_ = inner.pen();
@@ -528,11 +524,6 @@ void CullingCanvas::grow() {
     gt_ = static_cast<long long>(visible_->top()) - w;
     gr_ = static_cast<long long>(visible_->left()) + visible_->width() - 1 + w;
     gb_ = static_cast<long long>(visible_->top()) + visible_->height() - 1 + w;
-}
-
-unsigned CullingCanvas::code(QPoint p) const {
-    return (p.x() < gl_ ? kLeft : 0u) | (p.x() > gr_ ? kRight : 0u) | (p.y() < gt_ ? kTop : 0u) |
-           (p.y() > gb_ ? kBottom : 0u);
 }
 
 bool CullingCanvas::outside(int left, int top, int right, int bottom) const {

@@ -111,7 +111,12 @@ class CullingCanvas : public Canvas {
     bool outside(int left, int top, int right, int bottom) const;
 
   private:
-    unsigned code(QPoint p) const;
+    // Which sides of the grown rectangle a point lies beyond: left 1, right 2, top 4,
+    // bottom 8.
+    unsigned code(QPoint p) const {
+        return (p.x() < gl_ ? 1u : 0u) | (p.x() > gr_ ? 2u : 0u) | (p.y() < gt_ ? 4u : 0u) |
+               (p.y() > gb_ ? 8u : 0u);
+    }
     void grow();
 
     Canvas& inner_;
