@@ -11,37 +11,93 @@ namespace corvix {
 
 enum class Cmd {
     // File
-    New, Open, Merge, ImportData, CreateFilesFromBatch, Save, SaveAs, ExportMetafile, Print,
-    PrinterSetup, Exit, History1, History2, History3, History4,
+    New,
+    Open,
+    Merge,
+    ImportData,
+    CreateFilesFromBatch,
+    Save,
+    SaveAs,
+    ExportMetafile,
+    Print,
+    PrinterSetup,
+    Exit,
+    History1,
+    History2,
+    History3,
+    History4,
     // Edit
-    Undo, Copy, CopyPage, Paste, Delete, DeletePage, EditPlot, EditPlotData,
-    CopyPageToClipboard, CopyAllPagesToClipboard, ClipboardPageProperties, SnapSetup,
+    Undo,
+    Copy,
+    CopyPage,
+    Paste,
+    Delete,
+    DeletePage,
+    EditPlot,
+    EditPlotData,
+    CopyPageToClipboard,
+    CopyAllPagesToClipboard,
+    ClipboardPageProperties,
+    SnapSetup,
     // View
-    ZoomWindow, ZoomWholePage, ZoomPageWidth, ZoomExtents, PageGrid, Ruler, PrintableArea,
-    PlotTreeView, CursorUnits,
+    ZoomWindow,
+    ZoomWholePage,
+    ZoomPageWidth,
+    ZoomExtents,
+    PageGrid,
+    Ruler,
+    PrintableArea,
+    PlotTreeView,
+    CursorUnits,
+    GetHandedOverData,
+    RunMode,
     // Insert
-    InsertPlot, InsertPlotData, InsertText, InsertShape, InsertImage, InsertPage,
+    InsertPlot,
+    InsertPlotData,
+    InsertText,
+    InsertShape,
+    InsertImage,
+    InsertPage,
     // Format
-    HidePlot, HidePlotData, ShowCurveFits, Interpolate, AllSeriesProperties, BorderLines,
-    AxesLines, GridLines, HalfGridLines, MinorGridLines, RestoreDefaults, LineStyles,
-    DefaultFont, PageName, PlotDataOnTop,
+    HidePlot,
+    HidePlotData,
+    ShowCurveFits,
+    Interpolate,
+    AllSeriesProperties,
+    BorderLines,
+    AxesLines,
+    GridLines,
+    HalfGridLines,
+    MinorGridLines,
+    RestoreDefaults,
+    LineStyles,
+    DefaultFont,
+    PageName,
+    PlotDataOnTop,
     // Layout
-    MoveUp, MoveToTop, MoveDown, MoveToBottom, ExpandAll, CollapseAll,
+    MoveUp,
+    MoveToTop,
+    MoveDown,
+    MoveToBottom,
+    ExpandAll,
+    CollapseAll,
     // Help
-    HelpContents, TopicSearch, About,
+    HelpContents,
+    TopicSearch,
+    About,
     Count
 };
 
 struct CommandInfo {
     Cmd id;
-    QString menu;     // top-level menu caption, "&File"
-    QString submenu;  // submenu caption or empty, "&Zoom"
-    QString caption;  // "&Open..."
+    QString menu;    // top-level menu caption, "&File"
+    QString submenu; // submenu caption or empty, "&Zoom"
+    QString caption; // "&Open..."
     QKeySequence shortcut;
     QString toolHint; // tool-bar hint, empty when not on the tool bar
     bool checkable = false;
-    bool checked = false;        // state at start
-    bool hidden = false;         // not shown in the menu at start
+    bool checked = false; // state at start
+    bool hidden = false;  // not shown in the menu at start
     bool separatorBefore = false;
 };
 

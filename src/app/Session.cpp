@@ -37,9 +37,7 @@ void Session::notify(unsigned flags) {
 }
 
 void Session::takeSnapshot() {
-    undo_.prepend(doc_.content);
-    while (undo_.size() > kUndoDepth)
-        undo_.removeLast();
+    undo_.add(doc_.content.Pages, doc_.content.PlotDatas);
 }
 
 void Session::edit(unsigned flags, const std::function<void(Document&)>& fn) {
@@ -78,9 +76,8 @@ void Session::relayout() {
 }
 
 void Session::undo() {
-    if (undo_.isEmpty())
+    if (!undo_.restore(doc_.content.Pages, doc_.content.PlotDatas))
         return;
-    doc_.content = undo_.takeFirst();
     doc_.Modified = true;
     selection_ = Selection{};
     if (currentPage_ >= doc_.content.Pages.size())

@@ -4,6 +4,7 @@
 #include "app/Ports.h"
 #include "base/TDrawProps.h"
 #include "model/Document.h"
+#include "model/Undo.h"
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -41,8 +42,6 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
-constexpr int kUndoDepth = 10;
-
 class Session : public QObject {
     Q_OBJECT
   public:
@@ -65,7 +64,7 @@ class Session : public QObject {
     // Replaces the document wholesale (New, Open): empty undo stack, selection cleared.
     void replaceDocument(Document d);
     bool canUndo() const { return !undo_.isEmpty(); }
-    int undoDepth() const { return static_cast<int>(undo_.size()); }
+    int undoDepth() const { return undo_.depth(); }
     void undo();
     quint64 revision() const { return revision_; }
 
@@ -110,7 +109,7 @@ class Session : public QObject {
     void notify(unsigned flags);
     PrinterPort& printer_;
     Document doc_;
-    QList<Content> undo_; // newest first
+    UndoStacks undo_;
     quint64 revision_ = 0;
     int currentPage_ = 0;
     Selection selection_;

@@ -205,6 +205,7 @@ TEST_F(MainFormFixture, InsertedTextShowsAtEveryZoom) {
         dlg->ColorButton->click();
         dlg->OKButton->click();
     });
+    ASSERT_TRUE(form->action(Cmd::InsertText)->isEnabled());
     form->action(Cmd::InsertText)->trigger();
     ASSERT_EQ(form->session().page().Texts.size(), 1);
     const TTextBox& t = form->session().page().Texts[0];
@@ -234,4 +235,24 @@ TEST_F(MainFormFixture, InsertedTextShowsAtEveryZoom) {
         if (!dir.isEmpty())
             form->grab().save(dir + QStringLiteral("/text_%1.png").arg(QString::fromLatin1(zoom)));
     }
+}
+
+// Edit > Undo (and its tool button) is enabled while a snapshot exists and takes the last
+// change back.
+TEST_F(MainFormFixture, UndoFollowsTheSnapshots) {
+    QAction* undo = form->action(Cmd::Undo);
+    EXPECT_FALSE(undo->isEnabled());
+    form->session().edit(ChangeContent, [](Document& d) {
+        d.pages()[0].Texts.append(TTextBox(QStringLiteral("one")));
+    });
+    form->session().edit(ChangePages, [](Document& d) { d.pages().append(TPlotPage("Two")); });
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(form->TabControl()->count(), 2);
+    undo->trigger();
+    EXPECT_EQ(form->TabControl()->count(), 1);
+    EXPECT_EQ(form->session().page().Texts.size(), 1);
+    undo->trigger();
+    EXPECT_TRUE(form->session().page().Texts.isEmpty());
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(form->session().doc().Modified);
 }

@@ -62,6 +62,7 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::ImportData, [this] { Import1Click(); });
     setHandler(Cmd::Paste, [this] { Paste1Click(); });
     setHandler(Cmd::InsertText, [this] { Text1Click(); });
+    setHandler(Cmd::Undo, [this] { Undo1Click(); });
     setHandler(Cmd::ZoomWholePage, [this] { Page1Click(); });
     setHandler(Cmd::ZoomPageWidth, [this] { PageWidth1Click(); });
     setHandler(Cmd::ZoomExtents, [this] { Extents1Click(); });
@@ -283,9 +284,23 @@ void TMainForm::rebuildTabs() {
     tabControl_->updateGeometry();
 }
 
+bool TMainForm::commandAvailable(Cmd id) const {
+    switch (id) {
+    case Cmd::Undo:
+        return session_->canUndo();
+    default:
+        return true;
+    }
+}
+
 void TMainForm::SetMenus() {
     for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it)
-        it.value()->setEnabled(handlers_.contains(it.key()));
+        it.value()->setEnabled(handlers_.contains(it.key()) &&
+                               commandAvailable(static_cast<Cmd>(it.key())));
+}
+
+void TMainForm::Undo1Click() {
+    session_->undo();
 }
 
 void TMainForm::SetCaption() {

@@ -54,6 +54,9 @@ class TMainForm : public QMainWindow {
     void Import1Click();
     void Text1Click();
     void showFitMessages(const DataReadResult& read);
+    void Undo1Click();
+    // Whether a command with a handler can run in the present state (Undo needs a snapshot).
+    bool commandAvailable(Cmd id) const;
     void Paste1Click();
 
     // Commands of the view.
