@@ -191,12 +191,15 @@ TEST(HandOverReader, CountsAreTrustedOnlyAsFarAsTheTextGoes) {
     EXPECT_EQ(h.tables[0].rows, 2);
     EXPECT_EQ(cellsOf(h.tables[0], 1), (QStringList{"2", "4"}));
 
-    // R and the name line missing at the end of the text.
-    h = ReadHandOver(QStringLiteral("MARRICK_DATA\r\n2\r\n1\r\n0\r\n2\r\n"));
-    ASSERT_EQ(h.tables.size(), 2);
+    // The name line, or R, missing at the end of the text; no line for a second table.
+    h = ReadHandOver(QStringLiteral("MARRICK_DATA\r\n2\r\n1\r\n0\r\n"));
+    ASSERT_EQ(h.tables.size(), 1);
     EXPECT_TRUE(h.tables[0].countsOk);
     EXPECT_TRUE(h.tables[0].name.isEmpty());
-    EXPECT_FALSE(h.tables[1].countsOk);
+    EXPECT_EQ(h.tables[0].cells.size(), 1);
+    h = ReadHandOver(QStringLiteral("MARRICK_DATA\r\n2\r\n3\r\n"));
+    ASSERT_EQ(h.tables.size(), 1);
+    EXPECT_FALSE(h.tables[0].countsOk);
 
     // Columns far beyond what the text holds, with or without rows, and short rows that
     // would fill up to far more cells than the text has: that table is refused and reading
