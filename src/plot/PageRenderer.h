@@ -14,8 +14,8 @@ namespace corvix {
 // Where each object of the page was drawn, in device pixels, index for index with the
 // page's lists. The view keeps them for hit tests, focus marks and the page extents.
 struct RenderedPage {
-    QList<QRect> plots;
-    QList<QRect> legends;
+    QList<QRect> plots;   // the frames (a polar plot's: the square around its rim)
+    QList<QRect> legends; // null while a legend or its plot is hidden
     QList<QRect> images;
     QList<QRect> shapes;
     QList<QRect> texts;
