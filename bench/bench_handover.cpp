@@ -5,6 +5,7 @@
 #include "app/HandOverCommands.h"
 #include "base/NumberText.h"
 #include "data/DelimitedReader.h"
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <string>
@@ -117,4 +118,13 @@ BENCHMARK(BM_ImportTextSameNumbers)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The session lays pages out with real fonts: it needs a GUI application (offscreen).
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

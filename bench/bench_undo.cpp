@@ -5,6 +5,7 @@
 #include "base/NumberText.h"
 #include "data/ColumnBuilder.h"
 #include "model/TPlotPage.h"
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <string>
@@ -111,4 +112,13 @@ BENCHMARK(BM_CellBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The session lays pages out with real fonts: it needs a GUI application (offscreen).
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
