@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -255,4 +257,51 @@ TEST_F(MainFormFixture, UndoFollowsTheSnapshots) {
     EXPECT_TRUE(form->session().page().Texts.isEmpty());
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(form->session().doc().Modified);
+}
+
+// Ctrl+F6 starts the run mode: "Run Mode" on the page, and within a second the handed-over
+// numbers are in the data set a plot shows, whose ranges follow them. Nothing is asked, and
+// the clipboard is emptied. Ctrl+F6 again stops it.
+TEST_F(MainFormFixture, RunModeTakesHandedOverDataEverySecond) {
+    form->session().edit(ChangeContent | ChangeData, [](Document& d) {
+        d.pages()[0].Plots.append(TPlotBox());
+        TPlotData set;
+        set.Name = "Results";
+        TDataArray x, y;
+        x.setCells({"t", "0", "1"});
+        y.Role = roleSeries;
+        y.setCells({"v", "0", "1"});
+        y.Plots = {TPlotRef(0, 0)};
+        set.Columns = {x, y};
+        set.XColumn = 0;
+        d.plotDatas().append(set);
+    });
+    EXPECT_LT(form->session().page().Plots[0].XMax, 100);
+
+    QAction* run = form->action(Cmd::RunMode);
+    ASSERT_TRUE(run->isEnabled());
+    EXPECT_EQ(run->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F6));
+    EXPECT_EQ(form->action(Cmd::GetHandedOverData)->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_F5));
+    run->trigger();
+    EXPECT_TRUE(form->session().runMode());
+    EXPECT_TRUE(form->runTimerActive());
+    EXPECT_TRUE(run->isChecked());
+
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("MARRICK_DATA\n1\n2\n4\nRun 7\nt\tv\n0\t10\n250\t20\n500\t-40\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().isEmpty(), 3000);
+    const TPlotData& set = form->session().doc().plotDatas().at(0);
+    EXPECT_EQ(set.Name, "Run 7");
+    EXPECT_EQ(set.Columns.at(1).cell(3), "-40");
+    EXPECT_EQ(set.Columns.at(1).Plots, (QList<TPlotRef>{TPlotRef(0, 0)})) << "style kept";
+    const TPlotBox& p = form->session().page().Plots[0];
+    EXPECT_GE(p.XMax, 500.0);
+    EXPECT_LE(p.YMin, -40.0);
+    EXPECT_TRUE(form->statusText(1).contains("taken from the hand-over"))
+        << form->statusText(1).toStdString();
+
+    run->trigger();
+    EXPECT_FALSE(form->session().runMode());
+    EXPECT_FALSE(form->runTimerActive());
 }

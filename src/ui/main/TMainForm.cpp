@@ -1,6 +1,7 @@
 #include "ui/main/TMainForm.h"
 
 #include "app/DataCommands.h"
+#include "app/HandOverCommands.h"
 #include "app/TextCommands.h"
 #include "app/Texts.h"
 #include "base/Rounding.h"
@@ -63,6 +64,12 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::Paste, [this] { Paste1Click(); });
     setHandler(Cmd::InsertText, [this] { Text1Click(); });
     setHandler(Cmd::Undo, [this] { Undo1Click(); });
+    setHandler(Cmd::GetHandedOverData, [this] { getHandedOverData(); });
+    setHandler(Cmd::RunMode, [this] { setRunMode(action(Cmd::RunMode)->isChecked()); });
+    // The run mode pulls handed-over data once a second.
+    runTimer_ = new QTimer(this);
+    runTimer_->setInterval(1000);
+    connect(runTimer_, &QTimer::timeout, this, [this] { getHandedOverData(); });
     setHandler(Cmd::ZoomWholePage, [this] { Page1Click(); });
     setHandler(Cmd::ZoomPageWidth, [this] { PageWidth1Click(); });
     setHandler(Cmd::ZoomExtents, [this] { Extents1Click(); });
@@ -478,9 +485,6 @@ void TMainForm::processStartArgs() {
             notes << QStringLiteral("Opening a document from the command line is not available "
                                     "in this version yet: \"%1\" was not opened.")
                          .arg(startArgs_.documentPath);
-        if (startArgs_.handOver)
-            notes << QStringLiteral("The data hand-over (MARRICK_DATA) is not available in this "
-                                    "version yet.");
         if (!notes.isEmpty()) {
             statusPanels_[1]->setText(notes.join(QLatin1Char(' ')));
             std::fprintf(stderr, "corvix: %s\n", qPrintable(notes.join(QLatin1Char(' '))));
@@ -488,6 +492,30 @@ void TMainForm::processStartArgs() {
     }
     Page1Click();
     SetCaption();
+    if (startArgs_.handOver)
+        getHandedOverData();
+}
+
+void TMainForm::getHandedOverData() {
+    const HandOverResult r = GetMarrickData(*session_, *clipboard_, *prompter_, seriesTemplates_);
+    const QString status = handOverStatusText(r, session_->runMode());
+    if (!status.isEmpty())
+        statusPanels_[1]->setText(status);
+    paintBox_->unsetCursor();
+}
+
+void TMainForm::setRunMode(bool on) {
+    session_->setRunMode(on);
+    if (on)
+        runTimer_->start();
+    else
+        runTimer_->stop();
+    const QSignalBlocker block(action(Cmd::RunMode));
+    action(Cmd::RunMode)->setChecked(on);
+}
+
+bool TMainForm::runTimerActive() const {
+    return runTimer_->isActive();
 }
 
 void TMainForm::showEvent(QShowEvent* e) {

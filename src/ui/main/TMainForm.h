@@ -16,6 +16,7 @@
 
 class QAction;
 class QComboBox;
+class QTimer;
 class QLabel;
 class QScrollBar;
 class QSplitter;
@@ -55,6 +56,11 @@ class TMainForm : public QMainWindow {
     void Text1Click();
     void showFitMessages(const DataReadResult& read);
     void Undo1Click();
+    // Ctrl+F5, the command-line word MARRICK_DATA and every second of the run mode.
+    void getHandedOverData();
+    // Ctrl+F6: the run mode with its one-second timer; "Run Mode" is written on the page.
+    void setRunMode(bool on);
+    bool runTimerActive() const;
     // Whether a command with a handler can run in the present state (Undo needs a snapshot).
     bool commandAvailable(Cmd id) const;
     void Paste1Click();
@@ -114,6 +120,7 @@ class TMainForm : public QMainWindow {
     QSplitter* splitter1_ = nullptr;
     StartArgs startArgs_;
     bool firstShow_ = true;
+    QTimer* runTimer_ = nullptr;
 };
 
 } // namespace corvix
