@@ -630,7 +630,11 @@ TEST(SeriesLayer, SelectionHighlightsTheSeriesAndHandlesTheSelectedPlotOnTheScre
     series(doc, 1).Symbol = series(doc, 2).Symbol = 4;
     series(doc, 1).Size = series(doc, 2).Size = 1.0;
     // The second series of set 0 is selected.
-    const RenderSelection sel{0, 0, 1, 4};
+    RenderSelection sel;
+    sel.SelPlot = 0;
+    sel.SelPlotData = 0;
+    sel.SelSeries = 1;
+    sel.HandleSize = 4;
 
     // A screen showing the page at a quarter of the printer's pixels.
     TDrawProps scr;
