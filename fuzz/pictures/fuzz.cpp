@@ -18,6 +18,9 @@ void check(bool ok) {
 }
 
 // SVG text needs the font database, which needs a GUI application; one for the whole run.
+// Qt's readers warn about every damaged file; the fuzzer's own output is what matters.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 void ensureApp() {
     static int argc = 1;
     static char name[] = "fuzz_pictures";
@@ -26,6 +29,7 @@ void ensureApp() {
     if (!app) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quiet);
         app = new QGuiApplication(argc, argv);
         // Small limits keep each run fast and within the fuzzer's memory.
         QImageReader::setAllocationLimit(64);
