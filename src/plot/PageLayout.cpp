@@ -3,6 +3,7 @@
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "plot/RichText.h"
+#include "plot/ShapeDrawing.h"
 #include "plot/TextBoxDrawing.h"
 #include "plot/Ticks.h"
 #include <algorithm>
@@ -250,6 +251,15 @@ void layoutPage(Document& doc, int page, Measurer& measurer) {
     layoutLegends(doc, page, measurer);
     layoutLabelPens(doc, page);
     layoutTextBoxes(doc, page);
+    // Only a page with a stale attachment is written: the rest stays shared with the undo
+    // snapshots.
+    const TPlotPage& shown = std::as_const(doc.pages()).at(page);
+    const qsizetype plots = shown.Plots.size();
+    for (const TGShape& s : shown.Shapes)
+        if (s.Plot < -1 || s.Plot >= plots) {
+            repairShapeAttachments(doc.pages()[page]);
+            break;
+        }
 }
 
 } // namespace corvix

@@ -2,6 +2,7 @@
 
 #include "plot/FrameDrawing.h"
 #include "plot/LegendDrawing.h"
+#include "plot/ShapeDrawing.h"
 #include "plot/TextBoxDrawing.h"
 
 namespace corvix {
@@ -77,6 +78,7 @@ RenderedPage PageRenderer::render(const Document& doc, int page, const OutputCon
         drawPlotFrames(doc, p, ctx, canvas, out);
     }
     drawLegends(doc, page, ctx, canvas, out);
+    out.shapes = DrawPageShapes(canvas, p, doc.settings, ctx, sel.SelShape, sel.HandleSize);
     // Text layer: the free text boxes, then the axis titles of the visible plots.
     DrawnTexts texts = DrawPageTexts(canvas, p, doc.settings, ctx);
     out.texts = std::move(texts.texts);

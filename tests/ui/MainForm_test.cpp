@@ -1,4 +1,5 @@
 #include "ui/dialogs/TInsertTextForm.h"
+#include "ui/dialogs/TShapeForm.h"
 #include "ui/main/PageView.h"
 #include "ui/main/TMainForm.h"
 #include <QAction>
@@ -304,4 +305,29 @@ TEST_F(MainFormFixture, RunModeTakesHandedOverDataEverySecond) {
     run->trigger();
     EXPECT_FALSE(form->session().runMode());
     EXPECT_FALSE(form->runTimerActive());
+}
+
+// Insert > Shape through the dialog: a solid-filled 30 × 20 mm rectangle lands on the page,
+// selected and drawn; Undo takes it back.
+TEST_F(MainFormFixture, InsertShapeThroughTheDialogAndUndo) {
+    QTimer::singleShot(0, form.get(), [] {
+        auto* dlg = qobject_cast<TShapeForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->TypeComboBox->setCurrentIndex(2);
+        dlg->StyleComboBox->setCurrentIndex(0);
+        dlg->WidthEdit->setText("30");
+        dlg->HeightEdit->setText("20");
+        dlg->OKButton->click();
+    });
+    form->action(Cmd::InsertShape)->trigger();
+    ASSERT_EQ(form->session().page().Shapes.size(), 1);
+    const TGShape& s = form->session().page().Shapes[0];
+    EXPECT_EQ(s.Type, stRectangle);
+    EXPECT_EQ(s.Width, 30);
+    EXPECT_EQ(form->session().selection().SelShape, 0);
+    form->PaintBox()->snapshot();
+    ASSERT_EQ(form->PaintBox()->rendered().shapes.size(), 1);
+    EXPECT_FALSE(form->PaintBox()->rendered().shapes[0].isNull());
+    form->action(Cmd::Undo)->trigger();
+    EXPECT_TRUE(form->session().page().Shapes.isEmpty());
 }

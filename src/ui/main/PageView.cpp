@@ -63,6 +63,8 @@ void PageView::ensureCache() {
     shown.SelPlot = sel.SelPlot;
     shown.SelPlotData = sel.SelPlotData;
     shown.SelSeries = sel.SelSeries;
+    shown.SelShape = sel.SelShape;
+    shown.SelImage = sel.SelImage;
     rendered_ =
         PageRenderer::render(session_.doc(), session_.currentPage(), ctx, canvas, shown, g.paper);
     PageViewPainter::paintOverlay(canvas, s);

@@ -2,6 +2,7 @@
 
 #include "app/DataCommands.h"
 #include "app/HandOverCommands.h"
+#include "app/ShapeCommands.h"
 #include "app/TextCommands.h"
 #include "app/Texts.h"
 #include "base/Rounding.h"
@@ -10,6 +11,7 @@
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/QtDialogPorts.h"
 #include "ui/dialogs/TInsertTextForm.h"
+#include "ui/dialogs/TShapeForm.h"
 #include "ui/main/Icons.h"
 #include <QAction>
 #include <QApplication>
@@ -64,6 +66,7 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::Paste, [this] { Paste1Click(); });
     setHandler(Cmd::InsertText, [this] { Text1Click(); });
     setHandler(Cmd::Undo, [this] { Undo1Click(); });
+    setHandler(Cmd::InsertShape, [this] { Shape1Click(); });
     setHandler(Cmd::GetHandedOverData, [this] { getHandedOverData(); });
     setHandler(Cmd::RunMode, [this] { setRunMode(action(Cmd::RunMode)->isChecked()); });
     // The run mode pulls handed-over data once a second.
@@ -465,6 +468,17 @@ void TMainForm::showFitMessages(const DataReadResult& read) {
         prompter_->error(m, kCurveFitHelpTopic);
 }
 
+void TMainForm::Shape1Click() {
+    QtColorFontDialogPort colorFont(this);
+    insertShapeCommand(*session_, [&](const TGShape& shape) -> std::optional<TGShape> {
+        TShapeForm form(colorFont, this);
+        form.setPlots(session_->page().Plots);
+        form.Dash = DashLengths{session_->doc().settings.Dash, session_->doc().settings.Dot,
+                                session_->doc().settings.Space};
+        return form.run(shape);
+    });
+}
+
 void TMainForm::Text1Click() {
     QtColorFontDialogPort colorFont(this);
     QtSelectListPort selectList(this);
@@ -525,7 +539,9 @@ void TMainForm::showEvent(QShowEvent* e) {
         session_->setViewport(paintBox_->size(), paintBox_->logicalDpiX());
         // At first show, so that a warning about the template has a window to belong to.
         loadDefaultTemplate(*settings_, *prompter_, seriesTemplates_);
-        processStartArgs();
+        // Once the window is on the screen, so that a question of the hand-over is asked
+        // over the page rather than over an empty screen.
+        QTimer::singleShot(0, this, [this] { processStartArgs(); });
     }
 }
 

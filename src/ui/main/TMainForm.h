@@ -54,6 +54,7 @@ class TMainForm : public QMainWindow {
     const SeriesTemplateList& seriesTemplates() const { return seriesTemplates_; }
     void Import1Click();
     void Text1Click();
+    void Shape1Click();
     void showFitMessages(const DataReadResult& read);
     void Undo1Click();
     // Ctrl+F5, the command-line word MARRICK_DATA and every second of the run mode.
