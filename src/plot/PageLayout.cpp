@@ -135,7 +135,9 @@ void SizeLegend(TPlotBox& plot, const QList<LegendEntry>& entries, const Measure
                 const DashLengths& dash) {
     const double ppmX = pxPerMm(measurer.dpiX()), ppmY = pxPerMm(measurer.dpiY());
     const double m = 2 * ppmY; // across as well as down
-    const double S = legendSampleLength(dash, false) * ppmX;
+    // Sized for the sample line it is drawn with: measured with the shorter one, every
+    // entry's text would run into the legend's right border.
+    const double S = legendSampleLength(dash, true) * ppmX;
     double x0 = 2 * m + S, width = 2 * m, height = 0, y = m;
     int row = 1;
     for (const LegendEntry& e : entries) {

@@ -247,8 +247,9 @@ TEST(LegendLayout, SizeFromTheEntriesMeasuredOnThePrinter) {
     layoutPage(doc, 0, m);
     const TPlotBox& laid = doc.pages()[0].Plots[0];
 
-    // m = 2 mm; the sizing sample is 13 mm; rows 1.5 row heights apart.
-    const double mm = 2 * kPpm, x0 = 2 * mm + 13 * kPpm;
+    // m = 2 mm; the sample is the 15 mm the legend is drawn with, so that the text ends a
+    // margin short of the border; rows 1.5 row heights apart.
+    const double mm = 2 * kPpm, x0 = 2 * mm + 15 * kPpm;
     const double h1 = std::max<double>(th("Alpha"), 1.5 * kPpm);
     const double h2 = std::max<double>(th("Beta gamma"), 7.0 * kPpm);
     const double width = std::max(tw("Alpha"), tw("Beta gamma")) + x0 + mm;
