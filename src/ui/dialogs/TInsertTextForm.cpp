@@ -155,16 +155,7 @@ TInsertTextForm::TInsertTextForm(Prompter& prompter, ColorFontDialogPort& colorF
 }
 
 void TInsertTextForm::setPlots(const QList<TPlotBox>& plots) {
-    plotNames_.clear();
-    plotOrigins_.clear();
-    for (const TPlotBox& p : plots) {
-        plotNames_.append(p.Name);
-        plotOrigins_.append(plotOrigin(p));
-    }
-}
-
-QPointF TInsertTextForm::originOf(int plot) const {
-    return plot >= 0 && plot < plotOrigins_.size() ? plotOrigins_.at(plot) : QPointF(0, 0);
+    plots_.set(plots);
 }
 
 std::optional<TTextBox> TInsertTextForm::run(const TTextBox& box) {
@@ -199,10 +190,10 @@ void TInsertTextForm::TransferTextBoxtoForm() {
     BorderFrameEdit->setText(generalText(TextBox.BorderFrame, kShortDigits));
 
     // A plot the page does not have counts as the page, as it does when drawn.
-    association_ = TextBox.Plot >= 0 && TextBox.Plot < plotNames_.size() ? TextBox.Plot : -1;
+    association_ = plots_.existing(TextBox.Plot);
     PlotComboBox->clear();
     PlotComboBox->addItem(QString::fromLatin1(kPage));
-    PlotComboBox->addItems(plotNames_);
+    PlotComboBox->addItems(plots_.names);
     PlotComboBox->setCurrentIndex(association_ + 1);
     const bool freeText = TextBox.TitleKind == 0;
     PlotComboBox->setVisible(freeText);
@@ -278,8 +269,8 @@ void TInsertTextForm::PlotComboBoxChange() {
     const int chosen = PlotComboBox->currentIndex() - 1;
     if (chosen < -1 || chosen == association_)
         return;
-    const QPointF from = originOf(association_);
-    const QPointF to = originOf(chosen);
+    const QPointF from = plots_.originOf(association_);
+    const QPointF to = plots_.originOf(chosen);
     TextBox.XOrig = TextBox.XOrig + from.x() - to.x();
     TextBox.YOrig = TextBox.YOrig + from.y() - to.y();
     TextBox.Plot = chosen;

@@ -7,6 +7,7 @@
 #include "data/TPlotData.h"
 #include "model/TPlotBox.h"
 #include "model/TTextBox.h"
+#include "ui/dialogs/PlotChoices.h"
 #include <QDialog>
 #include <QList>
 #include <QPointF>
@@ -84,13 +85,11 @@ class TInsertTextForm : public QDialog {
     void showFont();
     void showSwatch();
     void showOrigin(int significantDigits);
-    QPointF originOf(int plot) const;
 
     Prompter& prompter_;
     ColorFontDialogPort& colorFont_;
     SelectListPort& selectList_;
-    QStringList plotNames_;
-    QList<QPointF> plotOrigins_;
+    PlotChoices plots_;
     QList<TPlotData> plotDatas_;
     int association_ = -1; // the plot the shown origin is relative to
     bool filling_ = false; // controls being set from the box, not by the user

@@ -193,16 +193,7 @@ TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent)
 }
 
 void TShapeForm::setPlots(const QList<TPlotBox>& plots) {
-    plotNames_.clear();
-    plotOrigins_.clear();
-    for (const TPlotBox& p : plots) {
-        plotNames_.append(p.Name);
-        plotOrigins_.append(plotOrigin(p));
-    }
-}
-
-QPointF TShapeForm::originOf(int plot) const {
-    return plot >= 0 && plot < plotOrigins_.size() ? plotOrigins_.at(plot) : QPointF(0, 0);
+    plots_.set(plots);
 }
 
 std::optional<TGShape> TShapeForm::run(const TGShape& shape) {
@@ -237,10 +228,10 @@ void TShapeForm::TransferShapetoForm() {
     ARCheckBox->setChecked(Shape.AR);
 
     // A plot the page does not have counts as the page, as it does when drawn.
-    association_ = Shape.Plot >= 0 && Shape.Plot < plotNames_.size() ? Shape.Plot : -1;
+    association_ = plots_.existing(Shape.Plot);
     PlotComboBox->clear();
     PlotComboBox->addItem(QString::fromLatin1(kPage));
-    PlotComboBox->addItems(plotNames_);
+    PlotComboBox->addItems(plots_.names);
     PlotComboBox->setCurrentIndex(association_ + 1);
     showOrigin();
     showSize();
@@ -324,8 +315,8 @@ void TShapeForm::PlotComboBoxChange() {
     const int chosen = PlotComboBox->currentIndex() - 1;
     if (chosen < -1 || chosen == association_)
         return;
-    const QPointF from = originOf(association_);
-    const QPointF to = originOf(chosen);
+    const QPointF from = plots_.originOf(association_);
+    const QPointF to = plots_.originOf(chosen);
     Shape.XOrig = Shape.XOrig + from.x() - to.x();
     Shape.YOrig = Shape.YOrig + from.y() - to.y();
     Shape.Plot = chosen;

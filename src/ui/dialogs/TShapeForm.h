@@ -7,6 +7,7 @@
 #include "model/TPlotBox.h"
 #include "plot/Canvas.h"
 #include "plot/Primitives.h"
+#include "ui/dialogs/PlotChoices.h"
 #include <QDialog>
 #include <QList>
 #include <QPointF>
@@ -92,11 +93,9 @@ class TShapeForm : public QDialog {
     void enableForKind();
     void showOrigin();
     void showSize();
-    QPointF originOf(int plot) const;
 
     ColorFontDialogPort& colorFont_;
-    QStringList plotNames_;
-    QList<QPointF> plotOrigins_;
+    PlotChoices plots_;
     int association_ = -1; // the plot the shown origin is relative to
     bool filling_ = false; // controls being set from the shape, not by the user
     // What the edits were filled with: an edit still showing it keeps the exact value, so
