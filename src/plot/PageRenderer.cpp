@@ -1,6 +1,7 @@
 #include "plot/PageRenderer.h"
 
 #include "plot/FrameDrawing.h"
+#include "plot/ImageDrawing.h"
 #include "plot/LegendDrawing.h"
 #include "plot/ShapeDrawing.h"
 #include "plot/TextBoxDrawing.h"
@@ -78,6 +79,7 @@ RenderedPage PageRenderer::render(const Document& doc, int page, const OutputCon
         drawPlotFrames(doc, p, ctx, canvas, out);
     }
     drawLegends(doc, page, ctx, canvas, out);
+    out.images = DrawPageImages(canvas, p, doc.settings, ctx, sel.SelImage);
     out.shapes = DrawPageShapes(canvas, p, doc.settings, ctx, sel.SelShape, sel.HandleSize);
     // Text layer: the free text boxes, then the axis titles of the visible plots.
     DrawnTexts texts = DrawPageTexts(canvas, p, doc.settings, ctx);

@@ -1,4 +1,5 @@
 #include "ui/dialogs/TInsertTextForm.h"
+#include "ui/dialogs/TPictureForm.h"
 #include "ui/dialogs/TShapeForm.h"
 #include "ui/main/PageView.h"
 #include "ui/main/TMainForm.h"
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +19,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -330,4 +333,49 @@ TEST_F(MainFormFixture, InsertShapeThroughTheDialogAndUndo) {
     EXPECT_FALSE(form->PaintBox()->rendered().shapes[0].isNull());
     form->action(Cmd::Undo)->trigger();
     EXPECT_TRUE(form->session().page().Shapes.isEmpty());
+}
+
+// Insert > Image: the open dialog with the picture filter, a 40 × 30 pixel JPEG made here, the
+// Image Properties dialog, OK: a 50 × 37.5 mm picture on the page, drawn; Undo takes it back.
+TEST_F(MainFormFixture, InsertPictureThroughTheDialogsAndUndo) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(img.save(path, "JPG"));
+
+    std::function<void()> answer = [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files) {
+            QTimer::singleShot(20, answer);
+            return;
+        }
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(files)->accept();
+        std::function<void()> ok = [&] {
+            auto* dlg = qobject_cast<TPictureForm*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                QTimer::singleShot(20, ok);
+                return;
+            }
+            dlg->OKButton->click();
+        };
+        QTimer::singleShot(20, ok);
+    };
+    QTimer::singleShot(20, answer);
+    form->action(Cmd::InsertImage)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(form->session().page().Images.size(), 1, 3000);
+    const TPlotImage& pic = form->session().page().Images[0];
+    EXPECT_EQ(pic.Width, 50.0);
+    EXPECT_EQ(pic.Height, 37.5);
+    EXPECT_EQ(pic.FileName, path);
+    EXPECT_EQ(form->session().selection().SelImage, 0);
+    const QImage shot = form->PaintBox()->snapshot();
+    const QRect r = form->PaintBox()->rendered().images.at(0);
+    ASSERT_FALSE(r.isNull());
+    const QColor mid = shot.pixelColor(r.center());
+    EXPECT_GT(mid.red(), 150);
+    EXPECT_LT(mid.green(), 80);
+    form->action(Cmd::Undo)->trigger();
+    EXPECT_TRUE(form->session().page().Images.isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "app/DataCommands.h"
 #include "app/HandOverCommands.h"
+#include "app/ImageCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TextCommands.h"
 #include "app/Texts.h"
@@ -11,6 +12,7 @@
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/QtDialogPorts.h"
 #include "ui/dialogs/TInsertTextForm.h"
+#include "ui/dialogs/TPictureForm.h"
 #include "ui/dialogs/TShapeForm.h"
 #include "ui/main/Icons.h"
 #include <QAction>
@@ -67,6 +69,7 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::InsertText, [this] { Text1Click(); });
     setHandler(Cmd::Undo, [this] { Undo1Click(); });
     setHandler(Cmd::InsertShape, [this] { Shape1Click(); });
+    setHandler(Cmd::InsertImage, [this] { Image1Click(); });
     setHandler(Cmd::GetHandedOverData, [this] { getHandedOverData(); });
     setHandler(Cmd::RunMode, [this] { setRunMode(action(Cmd::RunMode)->isChecked()); });
     // The run mode pulls handed-over data once a second.
@@ -477,6 +480,14 @@ void TMainForm::Shape1Click() {
                                 session_->doc().settings.Space};
         return form.run(shape);
     });
+}
+
+void TMainForm::Image1Click() {
+    insertImageCommand(*session_, *fileDialogs_, *prompter_,
+                       [this](const TPlotImage& image) -> std::optional<TPlotImage> {
+                           TPictureForm form(*fileDialogs_, *prompter_, nullptr, this);
+                           return form.run(image);
+                       });
 }
 
 void TMainForm::Text1Click() {

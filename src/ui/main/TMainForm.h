@@ -55,6 +55,7 @@ class TMainForm : public QMainWindow {
     void Import1Click();
     void Text1Click();
     void Shape1Click();
+    void Image1Click();
     void showFitMessages(const DataReadResult& read);
     void Undo1Click();
     // Ctrl+F5, the command-line word MARRICK_DATA and every second of the run mode.
