@@ -6,7 +6,9 @@ namespace corvix {
 
 VirtualPrinter::VirtualPrinter(int dpi) : dpi_(dpi > 0 ? dpi : 600) {}
 
-QString VirtualPrinter::name() const { return QStringLiteral("Corvix virtual printer (A4)"); }
+QString VirtualPrinter::name() const {
+    return QStringLiteral("Corvix virtual printer (A4)");
+}
 
 PrinterGeometry VirtualPrinter::geometry() const {
     // A4 is 210 × 297 mm; margins of 100 dots at 600 dpi, scaled for other resolutions.

@@ -21,9 +21,15 @@ double TDrawProps::InvY(double p) const {
 void TDrawProps::SetAngles() {
     const double a = std::numbers::pi * AngleA / 180.0;
     const double b = std::numbers::pi * AngleB / 180.0;
-    Rotation = {std::cos(a) * std::cos(b),  std::sin(a), -std::cos(a) * std::sin(b),
-                -std::sin(a) * std::cos(b), std::cos(a), std::sin(a) * std::sin(b),
-                std::sin(b),                0.0,         std::cos(b)};
+    Rotation = {std::cos(a) * std::cos(b),
+                std::sin(a),
+                -std::cos(a) * std::sin(b),
+                -std::sin(a) * std::cos(b),
+                std::cos(a),
+                std::sin(a) * std::sin(b),
+                std::sin(b),
+                0.0,
+                std::cos(b)};
 }
 
 void TDrawProps::SetWindow(bool centre, bool keepAspect, const DeviceRect& rect, double xLeft,

@@ -11,9 +11,15 @@ using TColor = std::uint32_t; // 0x00BBGGRR
 constexpr TColor rgb(int r, int g, int b) {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int redOf(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int redOf(TColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(TColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(TColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
@@ -43,7 +49,7 @@ enum FontStyleBits : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOu
 
 struct TFont {
     QString Name = QStringLiteral("Arial");
-    int Style = 0; // FontStyleBits
+    int Style = 0;      // FontStyleBits
     double Size = 10.0; // points
     TColor Color = clBlack;
     friend bool operator==(const TFont&, const TFont&) = default;

@@ -26,7 +26,7 @@ class TPlotPage {
     bool L = false, T = false, R = true, B = true;
     bool Rotate = false; // not stored in the document file
     std::uint8_t PageExtents = 0;
-    ViewWindow SavedView; // not stored in the document file
+    ViewWindow SavedView;         // not stored in the document file
     std::int32_t CursorPlot = -1; // not stored in the document file
 
     TPlotPage() = default;

@@ -29,9 +29,9 @@ struct CanvasBrush {
 
 struct CanvasFont {
     QString face = QStringLiteral("Arial");
-    int height = -13;    // pixels; negative: em height, positive: cell height (GDI's sign)
-    int style = 0;       // FontStyleBits
-    int escapement = 0;  // tenths of a degree, counter-clockwise
+    int height = -13;   // pixels; negative: em height, positive: cell height (GDI's sign)
+    int style = 0;      // FontStyleBits
+    int escapement = 0; // tenths of a degree, counter-clockwise
     TColor color = clBlack;
     friend bool operator==(const CanvasFont&, const CanvasFont&) = default;
 };

@@ -10,11 +10,11 @@
 namespace corvix {
 
 struct PageViewSetup {
-    TDrawProps scr;       // page device units -> paint-box pixels
-    QSize paintBox;       // pixels
-    QSize paper;          // page device units
-    QRect printable;      // page device units
-    double pxPerMmX = 0;  // page device units per mm
+    TDrawProps scr;      // page device units -> paint-box pixels
+    QSize paintBox;      // pixels
+    QSize paper;         // page device units
+    QRect printable;     // page device units
+    double pxPerMmX = 0; // page device units per mm
     double pxPerMmY = 0;
     double precision = 5; // page grid density, mm
     bool showPrintableArea = true;

@@ -49,8 +49,7 @@ TEST(Commands, TableIsComplete) {
 
     QStringList hints;
     for (Cmd c : Commands::toolBar())
-        hints << (c == Commands::ToolSeparator ? QStringLiteral("|")
-                                               : Commands::info(c).toolHint);
+        hints << (c == Commands::ToolSeparator ? QStringLiteral("|") : Commands::info(c).toolHint);
     EXPECT_EQ(hints.join(','),
               "New,Open,Save,Print,|,Undo,Copy,Paste,Delete,Snap Setup,|,Zoom Window,"
               "Zoom Whole Page,Zoom Page Width,Zoom Extents,|,Insert Plot,Insert Plot Data,"

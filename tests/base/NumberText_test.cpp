@@ -40,7 +40,9 @@ void checkTable() {
 
 } // namespace
 
-TEST(NumberText, GeneralFormat) { checkTable(); }
+TEST(NumberText, GeneralFormat) {
+    checkTable();
+}
 
 TEST(NumberText, GeneralFormatIgnoresTheLocale) {
     // The decimal separator is a point whatever the user's regional settings say.
@@ -70,13 +72,13 @@ TEST(NumberText, CellNumberForm) {
         double value;
     };
     const Row rows[] = {
-        {"1", true, 1},       {"-1.5", true, -1.5}, {"+2", true, 2},    {".5", true, 0.5},
-        {"5.", true, 5},      {"1e3", true, 1000},  {"1E-3", true, 0.001}, {"1e+3", true, 1000},
-        {"-0", true, 0},      {"007", true, 7},     {"", false, 0},     {" 1", false, 0},
-        {"1 ", false, 0},     {"nan", false, 0},    {"inf", false, 0},  {"-inf", false, 0},
-        {"0x10", false, 0},   {"1e", false, 0},     {"e5", false, 0},   {"+", false, 0},
-        {".", false, 0},      {"1,5", false, 0},    {"--1", false, 0},  {"1.2.3", false, 0},
-        {"1e5x", false, 0},   {"+-1", false, 0},
+        {"1", true, 1},     {"-1.5", true, -1.5}, {"+2", true, 2},       {".5", true, 0.5},
+        {"5.", true, 5},    {"1e3", true, 1000},  {"1E-3", true, 0.001}, {"1e+3", true, 1000},
+        {"-0", true, 0},    {"007", true, 7},     {"", false, 0},        {" 1", false, 0},
+        {"1 ", false, 0},   {"nan", false, 0},    {"inf", false, 0},     {"-inf", false, 0},
+        {"0x10", false, 0}, {"1e", false, 0},     {"e5", false, 0},      {"+", false, 0},
+        {".", false, 0},    {"1,5", false, 0},    {"--1", false, 0},     {"1.2.3", false, 0},
+        {"1e5x", false, 0}, {"+-1", false, 0},
     };
     for (const Row& r : rows) {
         const auto v = parseCellNumber(std::string_view(r.text));

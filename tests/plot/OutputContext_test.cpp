@@ -25,8 +25,8 @@ TEST(OutputContext, PenWidths) {
         int screenPx;
     };
     // round(23.622 × w × scale / 10), at least one pixel.
-    for (const Row& r : {Row{0, 1, 1}, Row{1, 2, 1}, Row{2, 5, 1}, Row{4, 9, 1},
-                         Row{10, 24, 2}, Row{25, 59, 6}}) {
+    for (const Row& r :
+         {Row{0, 1, 1}, Row{1, 2, 1}, Row{2, 5, 1}, Row{4, 9, 1}, Row{10, 24, 2}, Row{25, 59, 6}}) {
         EXPECT_EQ(printer.penWidth(r.tenths), r.printerPx) << r.tenths;
         EXPECT_EQ(screen.penWidth(r.tenths), r.screenPx) << r.tenths;
     }
@@ -58,6 +58,6 @@ TEST(OutputContext, PagePointsKeepTheOrderOfRoundingAndOffset) {
     EXPECT_EQ(printer.pageX(10), 235); // round(236.22) − 1
     const OutputContext screen = OutputContext::screen(screenMapping(0.1L, 5, 5), 600, 600);
     EXPECT_EQ(screen.pagePoint(10, 20), QPoint(29, 52)); // round(23.622 + 5), round(47.24 + 5)
-    EXPECT_EQ(screen.unitX(25), 8);                     // 7.5 → 8
-    EXPECT_EQ(screen.unitX(15), 6);                     // 6.5 → 6
+    EXPECT_EQ(screen.unitX(25), 8);                      // 7.5 → 8
+    EXPECT_EQ(screen.unitX(15), 6);                      // 6.5 → 6
 }

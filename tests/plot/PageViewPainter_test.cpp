@@ -1,6 +1,6 @@
-#include "plot/PageViewPainter.h"
 #include "base/Rounding.h"
 #include "base/Units.h"
+#include "plot/PageViewPainter.h"
 #include "plot/RecordingCanvas.h"
 #include <gtest/gtest.h>
 
@@ -33,15 +33,23 @@ TEST(PageViewPainter, PaperShadowPrintableAreaAndGrid) {
     ASSERT_EQ(fills.size(), 2);
     const int x0 = m.X(0), y0 = m.Y(0), x1 = m.X(4961), y1 = m.Y(7016);
     EXPECT_EQ(fills[0], QStringLiteral("FillRect %1 %2 %3 %4 %5")
-                            .arg(x0 + 5).arg(y0 + 5).arg(x1 + 5).arg(y1 + 5).arg(0x808080));
-    EXPECT_EQ(fills[1], QStringLiteral("FillRect %1 %2 %3 %4 %5")
-                            .arg(x0).arg(y0).arg(x1).arg(y1).arg(0xFFFFFF));
+                            .arg(x0 + 5)
+                            .arg(y0 + 5)
+                            .arg(x1 + 5)
+                            .arg(y1 + 5)
+                            .arg(0x808080));
+    EXPECT_EQ(
+        fills[1],
+        QStringLiteral("FillRect %1 %2 %3 %4 %5").arg(x0).arg(y0).arg(x1).arg(y1).arg(0xFFFFFF));
     const auto& calls = c.calls();
-    auto rect = std::find_if(calls.begin(), calls.end(),
-                             [](const auto& k) { return k.op == "Rectangle"; });
+    auto rect =
+        std::find_if(calls.begin(), calls.end(), [](const auto& k) { return k.op == "Rectangle"; });
     ASSERT_NE(rect, calls.end());
     EXPECT_EQ(rect->toString(), QStringLiteral("Rectangle %1 %2 %3 %4")
-                                    .arg(m.X(100)).arg(m.Y(100)).arg(m.X(4861)).arg(m.Y(6916)));
+                                    .arg(m.X(100))
+                                    .arg(m.Y(100))
+                                    .arg(m.X(4861))
+                                    .arg(m.Y(6916)));
     EXPECT_EQ(rect->pen, (CanvasPen{1, 0xC0C0C0, psDot, PenMode::Copy}));
     EXPECT_FALSE(rect->brush.solid);
 
