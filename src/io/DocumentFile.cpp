@@ -1,0 +1,803 @@
+#include "io/DocumentFile.h"
+
+#include "base/NumberText.h"
+#include "data/ColumnBuilder.h"
+#include "data/CurveFit.h"
+#include "data/RecordText.h"
+#include "data/TextEncoding.h"
+#include "data/Texts.h"
+#include "io/PictureLoader.h"
+#include "model/Texts.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace corvix {
+
+QString newerVersionMessage() {
+    return QStringLiteral(
+        "This file is for a newer version of CORVIX please contact the Marrick Unit.");
+}
+
+namespace {
+
+// The directory part of a stored path, which may use "\" or "/".
+QString storedDirectory(const QString& stored) {
+    const qsizetype cut = std::max(stored.lastIndexOf(u'\\'), stored.lastIndexOf(u'/'));
+    return cut < 0 ? QString() : stored.left(cut);
+}
+
+} // namespace
+
+QString missingImageMessage(const QString& storedPath, const QString& documentDir) {
+    return QStringLiteral("Cannot find image file: ") + storedPath + QStringLiteral(".\r") +
+           QStringLiteral("Replace in \"") + storedDirectory(storedPath) +
+           QStringLiteral("\" or \"") + QDir::toNativeSeparators(documentDir) +
+           QStringLiteral("\" and re-load .VTM file.");
+}
+
+namespace {
+
+constexpr int kMaxCount = 100000000; // any count beyond this is a damaged file
+
+// Option letters of a plot's mapping and their bits in the stored integer.
+constexpr struct {
+    char letter;
+    int bit;
+} kOptionBits[] = {{'S', 1},    {'L', 2},    {'P', 4},    {'O', 8},   {'I', 16},
+                   {'F', 32},   {'W', 64},   {'B', 128},  {'D', 256}, {'R', 512},
+                   {'V', 1024}, {'G', 2048}, {'H', 4096}, {'M', 8192}};
+
+long long colourNumber(TColor c) {
+    return static_cast<std::int32_t>(c);
+}
+
+// ---------------------------------------------------------------- reading
+
+// The record reader plus the lines that hold several numbers side by side.
+class DocReader {
+  public:
+    explicit DocReader(RecordReader& r) : r_(r) {}
+
+    bool ok() const { return !own_ && r_.ok(); }
+    std::optional<Error> error() const {
+        if (own_)
+            return own_;
+        if (!r_.ok())
+            return r_.error();
+        return std::nullopt;
+    }
+    RecordReader& r() { return r_; }
+    int v() const { return r_.version(); }
+
+    // A line of `count` numbers written in fields of `width` characters. The fields are
+    // usually apart by their leading blanks; a number wider than its field runs into its
+    // neighbour, so signs that follow a digit also start a number, and a line of exactly
+    // count × width characters is cut into fields when nothing else works.
+    QList<double> numbers(int count, int width, bool integers) {
+        QList<double> out;
+        if (!ok())
+            return QList<double>(count, 0.0);
+        QString line;
+        do {
+            line = r_.readS();
+        } while (r_.ok() && line.trimmed().isEmpty() && !r_.atEnd());
+        if (!r_.ok())
+            return QList<double>(count, 0.0);
+        const QStringList tokens = splitNumbers(line);
+        if (!parseAll(tokens, count, integers, out) && line.size() == qsizetype(count) * width) {
+            QStringList fields;
+            for (int i = 0; i < count; ++i)
+                fields.append(line.mid(qsizetype(i) * width, width).trimmed());
+            out.clear();
+            parseAll(fields, count, integers, out);
+        }
+        if (out.size() != count) {
+            own_ = makeError(texts::invalidNumber(where_, r_.lineNumber()), 0, r_.lineNumber());
+            return QList<double>(count, 0.0);
+        }
+        return out;
+    }
+
+    int integer(double v) const { return static_cast<int>(v); }
+
+    QString where_;
+
+  private:
+    RecordReader& r_;
+    std::optional<Error> own_;
+
+    static QStringList splitNumbers(const QString& line) {
+        QStringList tokens;
+        QString cur;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c == u' ' || c == u'\t') {
+                if (!cur.isEmpty())
+                    tokens.append(cur);
+                cur.clear();
+                continue;
+            }
+            if ((c == u'-' || c == u'+') && !cur.isEmpty()) {
+                const QChar prev = cur.back();
+                if (prev.isDigit() || prev == u'.') {
+                    tokens.append(cur);
+                    cur.clear();
+                }
+            }
+            cur += c;
+        }
+        if (!cur.isEmpty())
+            tokens.append(cur);
+        return tokens;
+    }
+
+    static bool parseAll(const QStringList& tokens, int count, bool integers, QList<double>& out) {
+        out.clear();
+        if (tokens.size() != count)
+            return false;
+        for (const QString& t : tokens) {
+            if (integers) {
+                const QByteArray latin = t.toLatin1();
+                const auto v =
+                    parseFileInteger(std::string_view(latin.constData(), size_t(latin.size())));
+                if (!v) {
+                    out.clear();
+                    return false;
+                }
+                out.append(*v);
+            } else {
+                const auto v = parseCellNumber(t);
+                if (!v || !std::isfinite(*v)) {
+                    out.clear();
+                    return false;
+                }
+                out.append(*v);
+            }
+        }
+        return true;
+    }
+};
+
+void readTextBox(DocReader& d, TTextBox& t) {
+    RecordReader& r = d.r();
+    t.XOrig = r.readR();
+    t.YOrig = r.readR();
+    t.Drawn.left = r.readI();
+    t.Drawn.top = r.readI();
+    t.Drawn.right = r.readI();
+    t.Drawn.bottom = r.readI();
+    t.Angle = r.readI();
+    const int n = r.readI(0, kMaxCount);
+    QStringList lines;
+    for (int i = 0; i < n && r.ok(); ++i)
+        lines.append(r.readS());
+    t.Text = lines.join(QStringLiteral("\r\n"));
+    t.DefaultFont = r.readB();
+    t.Transparent = r.readB();
+    t.Border = r.readB();
+    t.Font = r.readFont();
+    t.Plot = r.readI();
+    t.TitleKind = static_cast<std::uint8_t>(r.readI(0, 2));
+    if (d.v() > 3)
+        t.Colour = static_cast<TColor>(r.readI());
+    if (d.v() > 14)
+        t.BorderFrame = r.readR();
+}
+
+void readShape(DocReader& d, TGShape& s) {
+    RecordReader& r = d.r();
+    s.Type = static_cast<std::uint8_t>(r.readI(stLine, stEllipse));
+    s.XOrig = r.readR();
+    s.YOrig = r.readR();
+    s.Width = r.readR();
+    s.Height = r.readR();
+    s.Plot = r.readI();
+    s.Brush.Color = static_cast<TColor>(r.readI());
+    s.Brush.Style = r.readI(bsSolid, bsClear);
+    s.Pen = r.readPen();
+}
+
+void readDrawProps(DocReader& d, TDrawProps& p) {
+    RecordReader& r = d.r();
+    p.AngleA = r.readR();
+    p.AngleB = r.readR();
+    p.XScale = r.readR();
+    p.YScale = r.readR();
+    p.XOffset = r.readR();
+    p.YOffset = r.readR();
+    p.Tag1 = r.readI();
+    p.Tag2 = r.readI();
+    p.Margin = r.readR();
+    const int bits = r.readI();
+    p.Options.clear();
+    for (const auto& o : kOptionBits)
+        p.setOption(o.letter, (bits & o.bit) != 0);
+    p.Rotation[0] = r.readR();
+    p.Rotation[1] = r.readR();
+    p.Rotation[3] = r.readR();
+    p.Rotation[4] = r.readR();
+}
+
+void readPlotData(DocReader& d, TPlotData& set, int pageOffset);
+
+// Reads a plot record; data sets that files before version 3 keep inside their plots are
+// appended to `sets` and shown in this plot.
+void readPlot(DocReader& d, TPlotBox& p, QList<TPlotData>& sets, TPlotRef self,
+              QList<Error>& warnings) {
+    RecordReader& r = d.r();
+    const int v = d.v();
+    p.Type = static_cast<std::uint8_t>(r.readI(plotCartesian, plotPolar));
+    p.Name = r.readS();
+    readDrawProps(d, p.DrawProps);
+    p.XMin = r.readR();
+    p.XMax = r.readR();
+    p.YMin = r.readR();
+    p.YMax = r.readR();
+    p.XInc = r.readR();
+    p.YInc = r.readR();
+    p.XDiv = r.readI();
+    p.YDiv = r.readI();
+    p.XCross = r.readR();
+    p.YCross = r.readR();
+    p.TickSize = r.readR();
+    p.Width = r.readR();
+    p.Height = r.readR();
+    p.XLabels = r.readI();
+    p.YLabels = r.readI();
+    readTextBox(d, p.XTitle);
+    readTextBox(d, p.YTitle);
+    p.PlotBorder = r.readB();
+    p.AutoPosX = r.readB();
+    p.AutoPosY = r.readB();
+    p.PosLegend = r.readB();
+    if (v > 5)
+        p.SizeLegend = r.readB();
+    p.AutoXAxis = r.readB();
+    p.AutoYAxis = r.readB();
+    p.AutoXInc = r.readB();
+    p.AutoYInc = r.readB();
+    p.AutoXCross = r.readB();
+    p.AutoYCross = r.readB();
+    p.ShowXAxis = r.readB();
+    p.ShowYAxis = r.readB();
+    p.ShowXLabels = r.readB();
+    p.ShowYLabels = r.readB();
+    if (v > 3) {
+        p.ShowXGrid = r.readB();
+        p.ShowYGrid = r.readB();
+        p.ShowXHalf = r.readB();
+        p.ShowYHalf = r.readB();
+        p.XMinorGrid = r.readB();
+        p.YMinorGrid = r.readB();
+    } else {
+        p.ShowXGrid = p.ShowYGrid = r.readB();
+        p.ShowXHalf = p.ShowYHalf = r.readB();
+        p.XMinorGrid = p.YMinorGrid = r.readB();
+    }
+    p.ShowLegend = r.readB();
+    p.ShowGridTics = r.readB();
+    p.Border = r.readB();
+    if (v > 1) {
+        p.ShowAxisTics = r.readB();
+        p.LegendFont = r.readFont();
+        p.DefaultFont = r.readB();
+        p.Rows = r.readI();
+        p.LegendPos = r.readI();
+    }
+    p.SizeBy = r.readB();
+    p.ClipX = r.readB();
+    p.ClipY = v > 12 ? r.readB() : p.ClipX;
+    p.LegendX = r.readR();
+    p.LegendY = r.readR();
+    if (v > 5) {
+        p.LegendWidth = r.readR();
+        p.LegendHeight = r.readR();
+    }
+    p.XOff = r.readR();
+    p.YOff = r.readR();
+    if (v > 6)
+        p.Visible = r.readB();
+    if (v < 3) {
+        const int n = r.readI(0, kMaxCount);
+        for (int i = 0; i < n && d.ok(); ++i) {
+            sets.append(TPlotData());
+            TPlotData& set = sets.last();
+            readPlotData(d, set, 0);
+            // These files name no plots for their series: the plot that held the set
+            // showed it, so its series keep showing there.
+            for (qsizetype c = 0; c < set.Columns.size(); ++c)
+                if (set.Columns[c].Role == roleSeries && c != set.XColumn)
+                    set.Columns[c].Plots.append(self);
+            const QString fitErrors = ComputeFits(set);
+            if (!fitErrors.isEmpty())
+                warnings.append(makeError(fitErrors));
+        }
+    }
+}
+
+void readColumn(DocReader& d, TDataArray& c, int pageOffset) {
+    RecordReader& r = d.r();
+    const int v = d.v();
+    readStyleRecord(r, c);
+    if (v > 6) {
+        const int k = r.readI(0, kMaxCount);
+        for (int i = 0; i < k && d.ok(); ++i) {
+            const QList<double> ref = d.numbers(2, 10, true);
+            if (d.ok())
+                c.Plots.append(TPlotRef(d.integer(ref[0]) + pageOffset, d.integer(ref[1])));
+        }
+    } else if (v > 2) {
+        const int plot = r.readI();
+        // A negative number stood for "in no plot".
+        if (r.ok() && plot >= 0)
+            c.Plots.append(TPlotRef(pageOffset, plot));
+    }
+    const int m = r.readI(0, kMaxCount);
+    ColumnBuilder cells;
+    for (int i = 0; i < m && r.ok(); ++i)
+        cells.append(r.readS());
+    cells.finishInto(c);
+}
+
+void readPlotData(DocReader& d, TPlotData& set, int pageOffset) {
+    RecordReader& r = d.r();
+    set.Name = r.readS();
+    set.FileName = r.readS();
+    set.Delimiter1 = r.readS5();
+    set.Delimiter2 = r.readS5();
+    const QList<double> line = d.numbers(4, 10, true);
+    set.Rows = d.integer(line[0]);
+    set.From = d.integer(line[1]);
+    set.To = d.integer(line[2]);
+    set.ColumnMode = d.integer(line[3]);
+    set.XColumn = r.readI();
+    if (d.v() > 3)
+        set.Visible = r.readB();
+    const int n = r.readI(0, kMaxCount);
+    for (int i = 0; i < n && d.ok(); ++i) {
+        set.Columns.append(TDataArray());
+        readColumn(d, set.Columns.last(), pageOffset);
+    }
+    if (set.XColumn >= 0 && set.XColumn < set.Columns.size())
+        set.Columns[set.XColumn].Role = roleNone;
+}
+
+void readImage(DocReader& d, TPlotImage& img, const QString& documentDir, QList<Error>& warnings) {
+    RecordReader& r = d.r();
+    const QString stored = r.readS();
+    if (!r.ok())
+        return;
+    const auto found = resolvePicturePath(stored, documentDir);
+    LoadedPicture pic;
+    if (found) {
+        img.FileName = *found;
+        auto loaded = loadPicture(*found);
+        if (loaded.ok()) {
+            pic = std::move(loaded).value();
+        } else {
+            warnings.append(loaded.error());
+            pic = placeholderFor(*found);
+        }
+    } else {
+        const QString name = pictureFileNamePart(stored);
+        img.FileName = documentDir.isEmpty() ? name : QDir(documentDir).filePath(name);
+        warnings.append(
+            makeError(missingImageMessage(stored, documentDir), kMissingImageHelpTopic));
+        pic = placeholderFor(img.FileName);
+    }
+    img.Picture = pic.picture;
+    img.Kind = pic.kind;
+    const QList<double> at = d.numbers(2, 10, false);
+    img.XOrig = at[0];
+    img.YOrig = at[1];
+    const QList<double> size = d.numbers(2, 10, false);
+    img.Width = size[0];
+    img.Height = size[1];
+    img.Ratio = r.readR();
+    img.Border = r.readB();
+    img.AR = r.readB();
+}
+
+void readPage(DocReader& d, TPlotPage& page, int pageIndex, QList<TPlotData>& sets,
+              const QString& documentDir, QList<Error>& warnings) {
+    RecordReader& r = d.r();
+    const int v = d.v();
+    if (v > 6)
+        page.Name = r.readS();
+    if (v > 4)
+        page.Orientation = static_cast<std::uint8_t>(r.readI(0, 1));
+    if (v > 1) {
+        // The right edge is stored twice and the lower one not at all.
+        const QList<double> e = d.numbers(4, 10, true);
+        page.XMin = d.integer(e[0]);
+        page.XMax = d.integer(e[2]);
+        page.YMax = d.integer(e[3]);
+        page.PageExtents = static_cast<std::uint8_t>(r.readI(0, 255));
+    }
+    if (v > 4) {
+        page.L = r.readB();
+        page.T = r.readB();
+        page.R = r.readB();
+        page.B = r.readB();
+    }
+    const int texts = r.readI(0, kMaxCount);
+    for (int i = 0; i < texts && d.ok(); ++i) {
+        page.Texts.append(TTextBox());
+        readTextBox(d, page.Texts.last());
+    }
+    const int shapes = r.readI(0, kMaxCount);
+    for (int i = 0; i < shapes && d.ok(); ++i) {
+        page.Shapes.append(TGShape());
+        readShape(d, page.Shapes.last());
+    }
+    const int plots = r.readI(0, kMaxCount);
+    for (int i = 0; i < plots && d.ok(); ++i) {
+        page.Plots.append(TPlotBox());
+        readPlot(d, page.Plots.last(), sets, TPlotRef(pageIndex, i), warnings);
+    }
+    const int images = r.readI(0, kMaxCount);
+    for (int i = 0; i < images && d.ok(); ++i) {
+        page.Images.append(TPlotImage());
+        readImage(d, page.Images.last(), documentDir, warnings);
+    }
+}
+
+// Reads into a fresh document whose page list starts empty and may stay so.
+DocumentRead readCore(const QByteArray& bytes, const QString& documentDir, const QString& where) {
+    DocumentRead out;
+    out.doc.content.Pages.clear();
+    RecordReader r = RecordReader::fromBytes(bytes, where);
+    DocReader d(r);
+    d.where_ = where;
+    const int version = r.readI(1, INT_MAX);
+    if (!r.ok()) {
+        out.error = r.error();
+        return out;
+    }
+    out.fileVersion = version;
+    if (version > kFileVersion) {
+        out.refusedNewer = true;
+        out.error = makeError(newerVersionMessage());
+        return out;
+    }
+    r.setVersion(version);
+    DocumentSettings& s = out.doc.settings;
+    s.Precision = r.readR();
+    s.BorderPen = r.readPen();
+    s.AxesPen = r.readPen();
+    s.GridPen = r.readPen();
+    if (version > 1)
+        s.HalfGridPen = r.readPen();
+    s.MinorGridPen = r.readPen();
+    r.readI(); // reserved
+    s.DefaultTextFont = r.readFont();
+    if (version < 5)
+        r.readI(); // read and ignored
+    const QList<double> dashes = d.numbers(3, 10, false);
+    s.Dash = dashes[0];
+    s.Dot = dashes[1];
+    s.Space = dashes[2];
+    s.SnapPlot = r.readB();
+    s.SnapText = r.readB();
+    s.SnapShape = r.readB();
+    s.SnapPicture = r.readB();
+    if (version > 15)
+        s.PlotDataOnTop = r.readB();
+    const int pages = version > 6 ? r.readI(1, kMaxCount) : 1;
+    QList<TPlotPage>& list = out.doc.content.Pages;
+    for (int i = 0; i < pages && d.ok(); ++i) {
+        list.append(TPlotPage(version < 7 ? texts::pageName(int(list.size()) + 1) : QString()));
+        readPage(d, list.last(), i, out.doc.content.PlotDatas, documentDir, out.warnings);
+    }
+    if (version > 2 && d.ok()) {
+        const int sets = r.readI(0, kMaxCount);
+        for (int i = 0; i < sets && d.ok(); ++i) {
+            out.doc.content.PlotDatas.append(TPlotData());
+            TPlotData& set = out.doc.content.PlotDatas.last();
+            readPlotData(d, set, 0);
+            const QString fitErrors = ComputeFits(set);
+            if (!fitErrors.isEmpty())
+                out.warnings.append(makeError(fitErrors));
+        }
+    }
+    out.error = d.error();
+    out.doc.FileVersion = kFileVersion;
+    return out;
+}
+
+Outcome<QByteArray> readFileBytes(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return makeError(texts::fileNotFound(path));
+    if (info.isDir())
+        return makeError(texts::fileIsFolder(path));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return makeError(texts::cannotOpenFile(path, f.errorString()));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return makeError(texts::cannotReadFile(path, f.errorString()));
+    return bytes;
+}
+
+DocumentRead finishPlainRead(DocumentRead read) {
+    // The document always has a page, even after a read that stopped before its first.
+    if (read.doc.content.Pages.isEmpty())
+        read.doc.content.Pages.append(TPlotPage(texts::firstPageName()));
+    return read;
+}
+
+// ---------------------------------------------------------------- writing
+
+QString numbersLine(std::initializer_list<double> values, int width, int decimals) {
+    std::string s;
+    for (double v : values)
+        s += formatFixed(v, width, decimals);
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+QString integersLine(std::initializer_list<long long> values) {
+    std::string s;
+    for (long long v : values)
+        s += formatI10(v);
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+// A text's lines, split at CR LF, CR or LF; an empty text is one empty line.
+QStringList textLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+void writeTextBox(RecordWriter& w, const TTextBox& t) {
+    w.writeF(t.XOrig, 10, 3);
+    w.writeF(t.YOrig, 10, 3);
+    w.writeI10(t.Drawn.left);
+    w.writeI10(t.Drawn.top);
+    w.writeI10(t.Drawn.right);
+    w.writeI10(t.Drawn.bottom);
+    w.writeI10(t.Angle);
+    const QStringList lines = textLines(t.Text);
+    w.writeI(lines.size());
+    for (const QString& l : lines)
+        w.writeS(l);
+    w.writeB(t.DefaultFont);
+    w.writeB(t.Transparent);
+    w.writeB(t.Border);
+    w.writeFont(t.Font);
+    w.writeI(t.Plot);
+    w.writeI(t.TitleKind);
+    w.writeI(colourNumber(t.Colour));
+    w.writeF(t.BorderFrame, 10, 3);
+}
+
+void writeShape(RecordWriter& w, const TGShape& s) {
+    w.writeI(s.Type);
+    w.writeF(s.XOrig, 10, 3);
+    w.writeF(s.YOrig, 10, 3);
+    w.writeF(s.Width, 10, 3);
+    w.writeF(s.Height, 10, 3);
+    w.writeI(s.Plot);
+    w.writeI(colourNumber(s.Brush.Color));
+    w.writeI(s.Brush.Style);
+    w.writePen(s.Pen);
+}
+
+void writeDrawProps(RecordWriter& w, const TDrawProps& p) {
+    w.writeF(p.AngleA, 15, 7);
+    w.writeF(p.AngleB, 15, 7);
+    w.writeF(static_cast<double>(p.XScale), 15, 7);
+    w.writeF(static_cast<double>(p.YScale), 15, 7);
+    w.writeF(static_cast<double>(p.XOffset), 15, 7);
+    w.writeF(static_cast<double>(p.YOffset), 15, 7);
+    w.writeI10(p.Tag1);
+    w.writeI10(p.Tag2);
+    w.writeF(p.Margin, 15, 7);
+    int bits = 0;
+    for (const auto& o : kOptionBits)
+        if (p.hasOption(o.letter))
+            bits |= o.bit;
+    w.writeI10(bits);
+    w.writeF(p.Rotation[0], 15, 7);
+    w.writeF(p.Rotation[1], 15, 7);
+    w.writeF(p.Rotation[3], 15, 7);
+    w.writeF(p.Rotation[4], 15, 7);
+}
+
+void writePlot(RecordWriter& w, const TPlotBox& p) {
+    w.writeI(p.Type);
+    w.writeS(p.Name);
+    writeDrawProps(w, p.DrawProps);
+    for (double v : {p.XMin, p.XMax, p.YMin, p.YMax, p.XInc, p.YInc})
+        w.writeR(v);
+    w.writeI10(p.XDiv);
+    w.writeI10(p.YDiv);
+    w.writeR(p.XCross);
+    w.writeR(p.YCross);
+    w.writeF(p.TickSize, 10, 3);
+    w.writeF(p.Width, 10, 3);
+    w.writeF(p.Height, 10, 3);
+    w.writeI10(p.XLabels);
+    w.writeI10(p.YLabels);
+    writeTextBox(w, p.XTitle);
+    writeTextBox(w, p.YTitle);
+    for (bool b : {p.PlotBorder, p.AutoPosX,   p.AutoPosY,     p.PosLegend,   p.SizeLegend,
+                   p.AutoXAxis,  p.AutoYAxis,  p.AutoXInc,     p.AutoYInc,    p.AutoXCross,
+                   p.AutoYCross, p.ShowXAxis,  p.ShowYAxis,    p.ShowXLabels, p.ShowYLabels,
+                   p.ShowXGrid,  p.ShowYGrid,  p.ShowXHalf,    p.ShowYHalf,   p.XMinorGrid,
+                   p.YMinorGrid, p.ShowLegend, p.ShowGridTics, p.Border,      p.ShowAxisTics})
+        w.writeB(b);
+    w.writeFont(p.LegendFont);
+    w.writeB(p.DefaultFont);
+    w.writeI10(p.Rows);
+    w.writeI10(p.LegendPos);
+    w.writeB(p.SizeBy);
+    w.writeB(p.ClipX);
+    w.writeB(p.ClipY);
+    w.writeR(p.LegendX);
+    w.writeR(p.LegendY);
+    w.writeR(p.LegendWidth);
+    w.writeR(p.LegendHeight);
+    w.writeF(p.XOff, 10, 3);
+    w.writeF(p.YOff, 10, 3);
+    w.writeB(p.Visible);
+}
+
+void writeImage(RecordWriter& w, const TPlotImage& img) {
+    w.writeS(img.FileName);
+    w.writeS(numbersLine({img.XOrig, img.YOrig}, 10, 3));
+    w.writeS(numbersLine({img.Width, img.Height}, 10, 3));
+    w.writeF(img.Ratio, 10, 3);
+    w.writeB(img.Border);
+    w.writeB(img.AR);
+}
+
+void writePage(RecordWriter& w, const TPlotPage& page) {
+    w.writeS(page.Name);
+    w.writeI(page.Orientation);
+    w.writeS(integersLine({page.XMin, page.XMax, page.XMax, page.YMax}));
+    w.writeI(page.PageExtents);
+    for (bool b : {page.L, page.T, page.R, page.B})
+        w.writeB(b);
+    w.writeI(page.Texts.size());
+    for (const TTextBox& t : page.Texts)
+        writeTextBox(w, t);
+    w.writeI(page.Shapes.size());
+    for (const TGShape& s : page.Shapes)
+        writeShape(w, s);
+    w.writeI(page.Plots.size());
+    for (const TPlotBox& p : page.Plots)
+        writePlot(w, p);
+    w.writeI(page.Images.size());
+    for (const TPlotImage& img : page.Images)
+        writeImage(w, img);
+}
+
+void writePlotData(RecordWriter& w, const TPlotData& set) {
+    w.writeS(set.Name);
+    w.writeS(set.FileName);
+    w.writeS(set.Delimiter1.left(5));
+    w.writeS(set.Delimiter2.left(5));
+    w.writeS(integersLine({set.Rows, set.From, set.To, set.ColumnMode}));
+    w.writeI(set.XColumn);
+    w.writeB(set.Visible);
+    w.writeI(set.Columns.size());
+    for (const TDataArray& c : set.Columns) {
+        writeStyleRecord(w, c);
+        w.writeI(c.Plots.size());
+        for (const TPlotRef& ref : c.Plots)
+            w.writeS(integersLine({ref.Page, ref.Plot}));
+        w.writeI(c.cellCount());
+        for (qsizetype i = 0; i < c.cellCount(); ++i)
+            w.writeS(c.cell(i));
+    }
+}
+
+// Windows-1252 unless a character does not fit, or unless the bytes would read back as
+// UTF-8 (the reader takes valid UTF-8 as UTF-8).
+QByteArray encodeDocument(const QString& text) {
+    if (fitsWindows1252(text)) {
+        QByteArray cp = encodeWindows1252(text);
+        if (isAscii(cp))
+            return cp;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)QString(utf8.decode(cp));
+        if (utf8.hasError())
+            return cp;
+    }
+    return text.toUtf8();
+}
+
+} // namespace
+
+DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir) {
+    return finishPlainRead(readCore(bytes, documentDir, QString()));
+}
+
+DocumentRead ReadDocument(const QString& path) {
+    const auto bytes = readFileBytes(path);
+    if (!bytes) {
+        DocumentRead out = finishPlainRead(DocumentRead{});
+        out.error = bytes.error();
+        return out;
+    }
+    const QFileInfo info(path);
+    DocumentRead out =
+        finishPlainRead(readCore(bytes.value(), info.absolutePath(), info.fileName()));
+    if (!out.refusedNewer)
+        out.doc.FileName = path;
+    return out;
+}
+
+DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
+                                const QString& documentDir) {
+    DocumentRead read = readCore(bytes, documentDir, QString());
+    if (read.refusedNewer || read.fileVersion == 0)
+        return read;
+    const int offset = int(into.content.Pages.size());
+    into.settings = read.doc.settings;
+    for (qsizetype i = 0; i < read.doc.content.Pages.size(); ++i) {
+        TPlotPage page = read.doc.content.Pages.at(i);
+        // Old files name no pages: they are numbered by their place in the document.
+        if (read.fileVersion < 7)
+            page.Name = texts::pageName(offset + int(i) + 1);
+        into.content.Pages.append(page);
+    }
+    for (TPlotData set : read.doc.content.PlotDatas) {
+        for (TDataArray& c : set.Columns)
+            for (TPlotRef& ref : c.Plots)
+                ref.Page += offset;
+        into.content.PlotDatas.append(set);
+    }
+    return read;
+}
+
+DocumentRead MergeDocument(Document& into, const QString& path) {
+    const auto bytes = readFileBytes(path);
+    if (!bytes) {
+        DocumentRead out;
+        out.error = bytes.error();
+        return out;
+    }
+    return MergeDocumentBytes(into, bytes.value(), QFileInfo(path).absolutePath());
+}
+
+QByteArray WriteDocumentBytes(const Document& doc) {
+    RecordWriter w;
+    const DocumentSettings& s = doc.settings;
+    w.writeI(kFileVersion);
+    w.writeR(s.Precision);
+    w.writePen(s.BorderPen);
+    w.writePen(s.AxesPen);
+    w.writePen(s.GridPen);
+    w.writePen(s.HalfGridPen);
+    w.writePen(s.MinorGridPen);
+    w.writeI(0); // reserved
+    w.writeFont(s.DefaultTextFont);
+    w.writeS(numbersLine({s.Dash, s.Dot, s.Space}, 10, 3));
+    for (bool b : {s.SnapPlot, s.SnapText, s.SnapShape, s.SnapPicture, s.PlotDataOnTop})
+        w.writeB(b);
+    w.writeI(doc.content.Pages.size());
+    for (const TPlotPage& page : doc.content.Pages)
+        writePage(w, page);
+    w.writeI(doc.content.PlotDatas.size());
+    for (const TPlotData& set : doc.content.PlotDatas)
+        writePlotData(w, set);
+    return encodeDocument(w.text());
+}
+
+} // namespace corvix

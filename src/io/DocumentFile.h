@@ -1,0 +1,56 @@
+#pragma once
+// The document file (".vtm"): one value per line in fixed number forms, CR LF line ends,
+// format version first. Files of every version from 1 to 17 are read, each field only in
+// the versions that hold it; version 17 is written.
+//
+// Encoding: Windows-1252 when every character fits and the bytes cannot be taken for
+// UTF-8; otherwise the whole file is UTF-8. The reader takes a file that is valid UTF-8 as
+// UTF-8 and any other as Windows-1252, so the writer never leaves a Windows-1252 file that
+// happens to be valid UTF-8 with characters above 127 (that one is written as UTF-8).
+//
+// The file system part of saving (temporary file, backup) is not here.
+#include "base/Outcome.h"
+#include "model/Document.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace corvix {
+
+// What a read gives: the document as far as it was read, and why it stopped when it did.
+struct DocumentRead {
+    Document doc;               // FileVersion is the current version after a read
+    std::optional<Error> error; // the read stopped here; doc holds what came before
+    bool refusedNewer = false;  // the file is for a newer version: nothing was read
+    int fileVersion = 0;        // the version the file was written in (0 when unknown)
+    // Messages for the user that did not stop the read: missing or unreadable pictures
+    // (each drawn as the placeholder), fits that could not be computed.
+    QList<Error> warnings;
+
+    bool ok() const { return !error && !refusedNewer; }
+};
+
+// Reads a document file. The document has at least one page even when the read stopped
+// before the first; pictures are looked for beside the document when their stored path is
+// missing (documentDir is the directory of the document file).
+DocumentRead ReadDocument(const QString& path);
+DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir);
+
+// Appends the file's pages after the pages of `into` and its data sets after its data sets
+// (their plot references moved by the former page count); the file's header settings
+// replace the document's. FileName, Modified and the undo stacks are left alone. A file
+// for a newer version changes nothing; a read that stops part-way appends what it read.
+DocumentRead MergeDocument(Document& into, const QString& path);
+DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
+                                const QString& documentDir);
+
+// The whole document as version 17 file bytes.
+QByteArray WriteDocumentBytes(const Document& doc);
+
+// Texts of the reader.
+QString newerVersionMessage();
+QString missingImageMessage(const QString& storedPath, const QString& documentDir);
+constexpr int kMissingImageHelpTopic = 603;
+
+} // namespace corvix

@@ -1,0 +1,603 @@
+// The document file: a document with every kind of object and every style field survives
+// writing and reading, and writes the very same bytes again; the number forms; old
+// versions read from small hand-written files; refusals and damaged files.
+#include "data/CurveFit.h"
+#include "io/DocumentFile.h"
+#include "io/PictureLoader.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace corvix;
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+    QFile f(qEnvironmentVariable("CORVIX_TEST_DATA") + QStringLiteral("/documents/") + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    return f.readAll();
+}
+
+QStringList fileLines(const QByteArray& bytes) {
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.last().isEmpty()); // every line ends with CR LF
+    lines.removeLast();
+    return lines;
+}
+
+TPen pen(int w, TColor c, int s) {
+    return TPen{w, c, s};
+}
+
+TFont font(const QString& name, int style, double size, TColor c) {
+    return TFont{name, style, size, c};
+}
+
+TTextBox textBox(const QString& text, int seed) {
+    TTextBox t(text, font(QStringLiteral("Times New Roman"), fsItalic | fsUnderline, 14, 0x112233));
+    t.XOrig = 12.5 + seed;
+    t.YOrig = -3.25;
+    t.Drawn = DeviceRect{10 + seed, 20, -30, 400000};
+    t.DefaultFont = false;
+    t.Transparent = false;
+    t.Border = true;
+    t.Angle = 270;
+    t.Plot = seed % 2 ? 0 : -1;
+    t.TitleKind = 0;
+    t.Colour = 0x00FFEEDD;
+    t.BorderFrame = 1.5;
+    return t;
+}
+
+// Every stored field away from its default, several of each object.
+Document fullDocument(const QString& picturePath) {
+    Document doc = CreateData();
+    DocumentSettings& s = doc.settings;
+    s.Precision = 2.5;
+    s.SnapPlot = false;
+    s.SnapText = true;
+    s.SnapShape = false;
+    s.SnapPicture = false;
+    s.Dash = 6.125;
+    s.Dot = 1.5;
+    s.Space = 3.0;
+    s.BorderPen = pen(7, 0x0000FF, psDash);
+    s.AxesPen = pen(3, 0x00FF00, psDot);
+    s.GridPen = pen(2, 0xFF0000, psDashDot);
+    s.HalfGridPen = pen(1, 0x123456, psDashDotDot);
+    s.MinorGridPen = pen(9, 0xFFFFFF, psInsideFrame);
+    s.DefaultTextFont = font(QStringLiteral("Courier New"), fsBold | fsStrikeOut, 11, 0x0000FF);
+    s.PlotDataOnTop = false;
+
+    TPlotPage& p0 = doc.pages()[0];
+    p0.Name = QStringLiteral("Überblick");
+    p0.Orientation = 1;
+    p0.XMin = -5;
+    p0.XMax = 210;
+    p0.YMax = 297;
+    p0.PageExtents = 1;
+    p0.L = true;
+    p0.T = true;
+    p0.R = false;
+    p0.B = false;
+    p0.Texts.append(textBox(QStringLiteral("a\r\nb"), 0));
+    p0.Texts.append(textBox(QStringLiteral(""), 1));
+    p0.Texts.append(textBox(QStringLiteral("{\\b bold}\r\n\r\nend\r\n"), 2));
+    for (int type = stLine; type <= stEllipse; ++type) {
+        TGShape sh;
+        sh.Type = static_cast<std::uint8_t>(type);
+        sh.XOrig = 10 * type;
+        sh.YOrig = 50.125;
+        sh.Width = -20;
+        sh.Height = 7.5;
+        sh.Plot = type == stArrow ? 0 : -1;
+        sh.Brush = TBrush{0x00ABCDEF, type % 2 ? bsSolid : bsClear};
+        sh.Pen = pen(4 + type, 0x00405060, type);
+        p0.Shapes.append(sh);
+    }
+    TPlotBox plot(s.DefaultTextFont);
+    plot.Type = plotCartesian;
+    plot.Name = QStringLiteral("Main plot");
+    plot.DrawProps.AngleA = 30.5;
+    plot.DrawProps.AngleB = -15.25;
+    plot.DrawProps.Rotation = {0.5, -0.25, 0, 0.75, 1.0, 0, 0, 0, 1};
+    plot.DrawProps.XScale = 12.5L;
+    plot.DrawProps.YScale = 0.25L;
+    plot.DrawProps.XOffset = 25.0L;
+    plot.DrawProps.YOffset = 180.5L;
+    plot.DrawProps.Tag1 = 3;
+    plot.DrawProps.Tag2 = -4;
+    plot.DrawProps.Margin = 1.75;
+    for (char c : {'S', 'P', 'I', 'W', 'D', 'V', 'H', 'M'})
+        plot.DrawProps.setOption(c, true);
+    plot.XMin = -1e-7;
+    plot.XMax = 123456789.123;
+    plot.YMin = 0.5;
+    plot.YMax = 1e300;
+    plot.XInc = -2.5;
+    plot.YInc = 3.0;
+    plot.XDiv = 4;
+    plot.YDiv = 5;
+    plot.XCross = 1.25;
+    plot.YCross = -2.0;
+    plot.TickSize = 2.5;
+    plot.Width = 150.0;
+    plot.Height = 90.0;
+    plot.XLabels = 1;
+    plot.YLabels = 1;
+    plot.XTitle = textBox(QStringLiteral("Time (s)"), 3);
+    plot.XTitle.TitleKind = 1;
+    plot.YTitle = textBox(QStringLiteral("Ω / V"), 4);
+    plot.YTitle.TitleKind = 2;
+    plot.PlotBorder = false;
+    plot.AutoPosX = false;
+    plot.PosLegend = false;
+    plot.SizeLegend = false;
+    plot.AutoXAxis = false;
+    plot.AutoYInc = false;
+    plot.AutoXCross = false;
+    plot.ShowYAxis = false;
+    plot.ShowXLabels = false;
+    plot.ShowYGrid = false;
+    plot.ShowXHalf = false;
+    plot.YMinorGrid = false;
+    plot.ShowLegend = false;
+    plot.ShowGridTics = true;
+    plot.Border = false;
+    plot.ShowAxisTics = false;
+    plot.LegendFont = font(QStringLiteral("Arial"), fsBold, 8, 0x00808080);
+    plot.DefaultFont = false;
+    plot.Rows = 3;
+    plot.LegendPos = 9;
+    plot.SizeBy = false;
+    plot.ClipX = false;
+    plot.ClipY = true;
+    plot.LegendX = 5.5;
+    plot.LegendY = -6.5;
+    plot.LegendWidth = 40.25;
+    plot.LegendHeight = 12.125;
+    plot.XOff = 1.5;
+    plot.YOff = -0.5;
+    plot.Visible = false;
+    p0.Plots.append(plot);
+    TPlotBox polar(s.DefaultTextFont);
+    polar.Type = plotPolar;
+    polar.Name = QStringLiteral("Polar");
+    p0.Plots.append(polar);
+
+    TPlotImage img;
+    img.FileName = picturePath;
+    const auto loaded = loadPicture(picturePath);
+    EXPECT_TRUE(loaded.ok());
+    img.Picture = loaded.value().picture;
+    img.Kind = loaded.value().kind;
+    img.XOrig = 20.0;
+    img.YOrig = 100.0;
+    img.Width = 33.3;
+    img.Height = 44.4;
+    img.Ratio = 1.5;
+    img.Border = true;
+    img.AR = false;
+    p0.Images.append(img);
+
+    TPlotPage p1(QStringLiteral("Second"));
+    p1.Texts.append(textBox(QStringLiteral("only text"), 5));
+    doc.pages().append(p1);
+
+    TPlotData set;
+    set.Name = QStringLiteral("Measurements");
+    set.FileName = QStringLiteral("C:\\data\\run1.txt");
+    set.Delimiter1 = QStringLiteral(",;");
+    set.Delimiter2 = QStringLiteral("\t");
+    set.Rows = 2;
+    set.From = 3;
+    set.To = 40;
+    set.ColumnMode = 1;
+    set.XColumn = 0;
+    set.Visible = false;
+    TDataArray x;
+    x.Name = QStringLiteral("x");
+    x.setCells({QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                QStringLiteral("4")});
+    TDataArray y;
+    y.Role = roleSeries;
+    y.Name = QStringLiteral("y");
+    y.Symbol = 5;
+    y.FillSymbol = true;
+    y.Fit = 4;
+    y.Extents = true;
+    y.Order = 2;
+    y.Size = 2.25;
+    y.InLegend = false;
+    y.FirstRow = false;
+    y.UseDataSetName = true;
+    y.Position = 3;
+    y.LabelOffset = 4.5;
+    y.ArrowSize = 2.5;
+    y.VectorScale = 0.125;
+    y.RGBVector = true;
+    y.LinePen = pen(6, 0x0000FF, psDash);
+    y.SymbolPen = pen(3, 0x00FF00, psSolid);
+    y.LabelLinePen = pen(2, 0xFF0000, psDot);
+    y.SymbolColor = false;
+    y.Ind = false;
+    y.Transparent = false;
+    y.FillColor = 0x00C0FFEE;
+    y.DefaultFont = false;
+    y.Font = font(QStringLiteral("Arial"), fsItalic, 9, 0x00010203);
+    y.FillArea = true;
+    y.FillAreaColor = 0x00ABCDEF;
+    y.Plots = {TPlotRef(0, 0), TPlotRef(1, 7)};
+    y.setCells({QStringLiteral("y"), QStringLiteral("1.5"), QStringLiteral("2"),
+                QStringLiteral("-0.0"), QStringLiteral("7")});
+    TDataArray labels;
+    labels.Role = roleLabels;
+    labels.setCells({QStringLiteral("not a number"), QString(), QStringLiteral("é")});
+    set.Columns = {x, y, labels};
+    ComputeFits(set);
+    doc.plotDatas().append(set);
+    TPlotData empty;
+    empty.Name = QStringLiteral("Empty");
+    doc.plotDatas().append(empty);
+    return doc;
+}
+
+class DocumentFileTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString picture;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        picture = dir.filePath(QStringLiteral("pic.png"));
+        QImage img(4, 3, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(picture));
+    }
+};
+
+TEST_F(DocumentFileTest, RoundTripRestoresEveryFieldAndWritesTheSameBytes) {
+    const Document doc = fullDocument(picture);
+    const QByteArray first = WriteDocumentBytes(doc);
+    const DocumentRead read = ReadDocumentBytes(first, dir.path());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    for (const Error& w : read.warnings)
+        ADD_FAILURE() << w.text.toStdString();
+    EXPECT_EQ(read.fileVersion, 17);
+    EXPECT_EQ(read.doc.FileVersion, 17);
+    EXPECT_TRUE(read.doc.settings == doc.settings);
+    ASSERT_EQ(read.doc.pages().size(), 2);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const TPlotPage& a = doc.pages()[i];
+        const TPlotPage& b = read.doc.pages()[i];
+        EXPECT_TRUE(a.Texts == b.Texts) << i;
+        EXPECT_TRUE(a.Shapes == b.Shapes) << i;
+        EXPECT_TRUE(a.Plots == b.Plots) << i;
+        EXPECT_TRUE(a.Images == b.Images) << i;
+        EXPECT_TRUE(a == b) << i;
+    }
+    ASSERT_EQ(read.doc.plotDatas().size(), 2);
+    EXPECT_TRUE(read.doc.plotDatas()[0] == doc.plotDatas()[0]);
+    EXPECT_TRUE(read.doc.plotDatas()[1] == doc.plotDatas()[1]);
+    EXPECT_EQ(WriteDocumentBytes(read.doc), first);
+}
+
+TEST_F(DocumentFileTest, FieldsThatAreNotStoredComeBackAtTheirDefaults) {
+    Document doc = fullDocument(picture);
+    TPlotPage& p = doc.pages()[0];
+    p.YMin = 12;
+    p.Rotate = true;
+    p.CursorPlot = 1;
+    p.SavedView = ViewWindow{1, 2, 3, 4};
+    p.Shapes[0].Ratio = 3.0;
+    p.Shapes[0].AR = true;
+    p.Plots[0].FrameRect = DeviceRect{1, 2, 3, 4};
+    const DocumentRead read = ReadDocumentBytes(WriteDocumentBytes(doc), dir.path());
+    ASSERT_TRUE(read.ok());
+    const TPlotPage& q = read.doc.pages()[0];
+    EXPECT_EQ(q.YMin, 0);
+    EXPECT_FALSE(q.Rotate);
+    EXPECT_EQ(q.CursorPlot, -1);
+    EXPECT_TRUE(q.SavedView == ViewWindow{});
+    EXPECT_EQ(q.Shapes[0].Ratio, 1.0);
+    EXPECT_FALSE(q.Shapes[0].AR);
+    EXPECT_TRUE(q.Plots[0].FrameRect == DeviceRect{});
+    // The text boxes' drawn rectangles are stored.
+    EXPECT_TRUE(q.Texts[0].Drawn == p.Texts[0].Drawn);
+}
+
+TEST_F(DocumentFileTest, WritesTheStatedLinesInOrder) {
+    Document doc = CreateData();
+    TTextBox t(QStringLiteral("a\r\nb"));
+    doc.pages()[0].Texts.append(t);
+    const QStringList lines = fileLines(WriteDocumentBytes(doc));
+    ASSERT_GT(lines.size(), 40);
+    EXPECT_EQ(lines[0], "17");
+    EXPECT_EQ(lines[1], " 5.00000000000000E+0000"); // Precision, R
+    EXPECT_EQ(lines[2], "         4");              // BorderPen width, I10
+    EXPECT_EQ(lines[3], "         0");              // colour
+    EXPECT_EQ(lines[4], "0");                       // style, I
+    EXPECT_EQ(lines[17], "0");                      // reserved
+    EXPECT_EQ(lines[18], "Arial");
+    EXPECT_EQ(lines[20], "        10");
+    EXPECT_EQ(lines[22], "     5.000     2.000     2.000"); // Dash, Dot, Space on one line
+    EXPECT_EQ(lines[23], "TRUE");
+    EXPECT_EQ(lines[24], "FALSE");
+    EXPECT_EQ(lines[28], "1"); // pages
+    EXPECT_EQ(lines[29], "Page 1");
+    EXPECT_EQ(lines[31], "         0         0         0         0"); // right edge twice
+    EXPECT_EQ(lines[37], "1");                                        // text boxes
+    EXPECT_EQ(lines[45], "2");                                        // text lines
+    EXPECT_EQ(lines[46], "a");
+    EXPECT_EQ(lines[47], "b");
+}
+
+// Each number form with awkward values, and what reading the written text gives.
+TEST_F(DocumentFileTest, NumberForms) {
+    struct Row {
+        double v;
+        const char* r;
+        const char* f10;
+        const char* f15;
+        double f10Back;
+    };
+    const Row rows[] = {
+        {0.5, " 5.00000000000000E-0001", "     0.500", "      0.5000000", 0.5},
+        {-0.0, "-0.00000000000000E+0000", "     0.000", "      0.0000000", 0.0},
+        {1e-7, " 1.00000000000000E-0007", "     0.000", "      0.0000001", 0.0},
+        {123456789.123, " 1.23456789123000E+0008", "123456789.123", "123456789.1230000",
+         123456789.123},
+    };
+    for (const Row& row : rows) {
+        Document doc = CreateData();
+        doc.settings.Precision = row.v;
+        doc.settings.Dash = row.v;
+        TPlotBox plot;
+        plot.DrawProps.AngleA = row.v;
+        doc.pages()[0].Plots.append(plot);
+        const QByteArray bytes = WriteDocumentBytes(doc);
+        const QStringList lines = fileLines(bytes);
+        EXPECT_EQ(lines[1], row.r) << row.v;
+        EXPECT_EQ(lines[22], QString::fromLatin1(row.f10) + "     2.000     2.000") << row.v;
+        EXPECT_EQ(lines[40], "0");              // plot type
+        EXPECT_EQ(lines[42], row.f15) << row.v; // AngleA
+        const DocumentRead read = ReadDocumentBytes(bytes, QString());
+        ASSERT_TRUE(read.ok()) << row.v;
+        EXPECT_EQ(read.doc.settings.Precision, row.v);
+        EXPECT_EQ(std::signbit(read.doc.settings.Precision), std::signbit(row.v));
+        EXPECT_EQ(read.doc.settings.Dash, row.f10Back);
+        EXPECT_EQ(read.doc.pages()[0].Plots[0].DrawProps.AngleA,
+                  QString::fromLatin1(row.f15).toDouble());
+    }
+}
+
+TEST_F(DocumentFileTest, NumbersThatRunIntoEachOtherOnOneLineAreStillApart) {
+    Document doc = CreateData();
+    doc.settings.Dash = -1234567.0;
+    doc.settings.Dot = -2345678.5;
+    doc.pages()[0].XMin = -2147483647;
+    doc.pages()[0].XMax = -1000000000;
+    const QByteArray bytes = WriteDocumentBytes(doc);
+    const QStringList lines = fileLines(bytes);
+    EXPECT_EQ(lines[22], "-1234567.000-2345678.500     2.000");
+    EXPECT_EQ(lines[31], "-2147483647-1000000000-1000000000         0");
+    const DocumentRead read = ReadDocumentBytes(bytes, QString());
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.doc.settings.Dash, -1234567.0);
+    EXPECT_EQ(read.doc.settings.Dot, -2345678.5);
+    EXPECT_EQ(read.doc.pages()[0].XMin, -2147483647);
+    EXPECT_EQ(read.doc.pages()[0].XMax, -1000000000);
+}
+
+TEST_F(DocumentFileTest, EncodingIsWindows1252UnlessACharacterDoesNotFit) {
+    Document doc = CreateData();
+    doc.pages()[0].Name = QStringLiteral("Größe €");
+    QByteArray bytes = WriteDocumentBytes(doc);
+    EXPECT_TRUE(bytes.contains("Gr\xF6\xDF"
+                               "e \x80"));
+    EXPECT_EQ(ReadDocumentBytes(bytes, QString()).doc.pages()[0].Name, doc.pages()[0].Name);
+
+    doc.pages()[0].Name = QStringLiteral("Größe Ω");
+    bytes = WriteDocumentBytes(doc);
+    EXPECT_TRUE(bytes.contains("Gr\xC3\xB6\xC3\x9F"
+                               "e \xCE\xA9"));
+    EXPECT_EQ(ReadDocumentBytes(bytes, QString()).doc.pages()[0].Name, doc.pages()[0].Name);
+
+    // Windows-1252 bytes that would read as UTF-8 are written as UTF-8 instead.
+    doc.pages()[0].Name = QStringLiteral("Ã©");
+    bytes = WriteDocumentBytes(doc);
+    EXPECT_EQ(ReadDocumentBytes(bytes, QString()).doc.pages()[0].Name, doc.pages()[0].Name);
+}
+
+TEST_F(DocumentFileTest, ANewerVersionIsRefusedAndMergeLeavesTheDocumentAlone) {
+    QByteArray bytes = WriteDocumentBytes(fullDocument(picture));
+    bytes.replace(0, 2, "18");
+    const DocumentRead read = ReadDocumentBytes(bytes, dir.path());
+    EXPECT_TRUE(read.refusedNewer);
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->text,
+              "This file is for a newer version of CORVIX please contact the Marrick Unit.");
+    EXPECT_EQ(read.doc.pages().size(), 1);
+    EXPECT_TRUE(read.doc.plotDatas().isEmpty());
+
+    Document into = fullDocument(picture);
+    const QByteArray before = WriteDocumentBytes(into);
+    EXPECT_TRUE(MergeDocumentBytes(into, bytes, dir.path()).refusedNewer);
+    EXPECT_EQ(WriteDocumentBytes(into), before);
+}
+
+TEST_F(DocumentFileTest, ATruncatedFileGivesTheErrorAndWhatWasRead) {
+    const QByteArray whole = WriteDocumentBytes(fullDocument(picture));
+    // Cut inside the second page's text box.
+    const qsizetype cut = whole.indexOf("only text");
+    ASSERT_GT(cut, 0);
+    const DocumentRead read = ReadDocumentBytes(whole.left(cut + 4), dir.path());
+    EXPECT_FALSE(read.refusedNewer);
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_FALSE(read.error->text.isEmpty());
+    EXPECT_GT(read.error->line, 0);
+    ASSERT_EQ(read.doc.pages().size(), 2);
+    EXPECT_EQ(read.doc.pages()[0].Plots.size(), 2);
+    EXPECT_EQ(read.doc.pages()[0].Images.size(), 1);
+    EXPECT_EQ(read.doc.pages()[1].Name, "Second");
+    EXPECT_TRUE(read.doc.plotDatas().isEmpty());
+
+    // A bad number stops the read the same way, with its line.
+    QByteArray bad = whole;
+    bad.replace(" 2.50000000000000E+0000", " 2.5x000000000000E+0000");
+    EXPECT_TRUE(ReadDocumentBytes(bad, dir.path()).error.has_value());
+
+    for (const QByteArray& broken : {QByteArray(), QByteArray("0\r\n"), QByteArray("abc")}) {
+        const DocumentRead r = ReadDocumentBytes(broken, QString());
+        EXPECT_TRUE(r.error.has_value());
+        EXPECT_EQ(r.doc.pages().size(), 1); // the document always has a page
+    }
+}
+
+TEST_F(DocumentFileTest, ImagesAreFoundBesideTheDocumentOrDrawnAsThePlaceholder) {
+    Document doc = CreateData();
+    TPlotImage img;
+    img.FileName = QStringLiteral("C:\\Users\\someone\\pictures\\pic.png");
+    doc.pages()[0].Images.append(img);
+    const QByteArray bytes = WriteDocumentBytes(doc);
+
+    // A stored Windows path whose file lies beside the document: no message, new path.
+    DocumentRead read = ReadDocumentBytes(bytes, dir.path());
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read.warnings.isEmpty());
+    const TPlotImage& found = read.doc.pages()[0].Images[0];
+    EXPECT_EQ(found.FileName, picture);
+    EXPECT_EQ(found.Kind, PictureKind::Png);
+    EXPECT_EQ(found.Picture.size(), QSize(4, 3));
+    EXPECT_TRUE(WriteDocumentBytes(read.doc).contains(picture.toUtf8()));
+
+    // Nowhere to be found: the message, the placeholder, the candidate path, reading goes on.
+    QTemporaryDir other;
+    read = ReadDocumentBytes(bytes, other.path());
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read.warnings.size(), 1);
+    EXPECT_EQ(read.warnings[0].helpTopic, 603);
+    EXPECT_EQ(read.warnings[0].text,
+              "Cannot find image file: C:\\Users\\someone\\pictures\\pic.png.\rReplace in "
+              "\"C:\\Users\\someone\\pictures\" or \"" +
+                  other.path() + "\" and re-load .VTM file.");
+    const TPlotImage& missing = read.doc.pages()[0].Images[0];
+    EXPECT_EQ(missing.FileName, other.filePath(QStringLiteral("pic.png")));
+    EXPECT_EQ(missing.Kind, PictureKind::Placeholder);
+    EXPECT_EQ(missing.Picture.size(), QSize(16, 16));
+}
+
+TEST_F(DocumentFileTest, MergeAppendsPagesAndSetsAndShiftsReferences) {
+    Document file = CreateData();
+    file.pages().append(TPlotPage(QStringLiteral("Two")));
+    file.settings.Precision = 1.0;
+    TPlotData set;
+    set.Columns = {TDataArray(), TDataArray()};
+    set.Columns[1].Role = roleSeries;
+    set.Columns[1].Plots = {TPlotRef(0, 1), TPlotRef(1, 0)};
+    file.plotDatas().append(set);
+    const QByteArray bytes = WriteDocumentBytes(file);
+
+    Document into = CreateData();
+    into.pages().append(TPlotPage(QStringLiteral("B")));
+    into.pages().append(TPlotPage(QStringLiteral("C")));
+    into.plotDatas().append(TPlotData());
+    into.FileName = QStringLiteral("/keep/me.vtm");
+    const DocumentRead read = MergeDocumentBytes(into, bytes, QString());
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(into.pages().size(), 5);
+    EXPECT_EQ(into.pages()[3].Name, "Page 1");
+    EXPECT_EQ(into.pages()[4].Name, "Two");
+    ASSERT_EQ(into.plotDatas().size(), 2);
+    EXPECT_TRUE(
+        (into.plotDatas()[1].Columns[1].Plots == QList<TPlotRef>{TPlotRef(3, 1), TPlotRef(4, 0)}));
+    EXPECT_EQ(into.settings.Precision, 1.0);
+    EXPECT_EQ(into.FileName, "/keep/me.vtm");
+}
+
+// Hand-written files of older versions read to the defaults of the fields they lack.
+TEST_F(DocumentFileTest, Version16HasNoVectorFields) {
+    const DocumentRead read = ReadDocumentBytes(fixture(QStringLiteral("v16.vtm")), QString());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    EXPECT_EQ(read.fileVersion, 16);
+    EXPECT_FALSE(read.doc.settings.PlotDataOnTop);
+    ASSERT_EQ(read.doc.pages().size(), 1);
+    EXPECT_EQ(read.doc.pages()[0].Name, "Sheet");
+    ASSERT_EQ(read.doc.plotDatas().size(), 1);
+    const TPlotData& set = read.doc.plotDatas()[0];
+    ASSERT_EQ(set.Columns.size(), 2);
+    const TDataArray& y = set.Columns[1];
+    EXPECT_EQ(y.ArrowSize, 1.0);
+    EXPECT_EQ(y.VectorScale, 1.0);
+    EXPECT_FALSE(y.RGBVector);
+    EXPECT_EQ(y.Order, 4);
+    EXPECT_TRUE((y.Plots == QList<TPlotRef>{TPlotRef(0, 0)}));
+    EXPECT_EQ(y.cells(), (QStringList{"y", "1", "4"}));
+    EXPECT_EQ(set.Columns[0].Role, roleNone); // the X column
+}
+
+TEST_F(DocumentFileTest, Version11SetsTheSplineOrder) {
+    const DocumentRead read = ReadDocumentBytes(fixture(QStringLiteral("v11.vtm")), QString());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    const TDataArray& y = read.doc.plotDatas()[0].Columns[1];
+    EXPECT_EQ(y.Fit, 2);
+    EXPECT_EQ(y.Order, 9);
+    EXPECT_FALSE(y.Extents);
+    EXPECT_FALSE(y.FillArea);                                 // v > 13
+    EXPECT_EQ(y.FillAreaColor, 0xFFFFFFu);                    // default
+    EXPECT_EQ(read.doc.pages()[0].Texts[0].BorderFrame, 0.0); // v > 14
+    EXPECT_TRUE(read.doc.pages()[0].Plots[0].ClipY);          // takes ClipX (v < 13)
+    EXPECT_TRUE(read.doc.settings.PlotDataOnTop);             // v > 15
+}
+
+TEST_F(DocumentFileTest, Version6HasOnePageNamedByItsPlace) {
+    const QByteArray bytes = fixture(QStringLiteral("v6.vtm"));
+    const DocumentRead read = ReadDocumentBytes(bytes, QString());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    ASSERT_EQ(read.doc.pages().size(), 1);
+    EXPECT_EQ(read.doc.pages()[0].Name, "Page 1");
+    EXPECT_TRUE(read.doc.pages()[0].Plots[0].Visible); // v > 6
+    const TDataArray& y = read.doc.plotDatas()[0].Columns[1];
+    EXPECT_TRUE((y.Plots == QList<TPlotRef>{TPlotRef(0, 0)}));
+    EXPECT_FALSE(y.UseDataSetName); // v > 7
+
+    Document into = CreateData();
+    into.pages().append(TPlotPage(QStringLiteral("B")));
+    ASSERT_TRUE(MergeDocumentBytes(into, bytes, QString()).ok());
+    ASSERT_EQ(into.pages().size(), 3);
+    EXPECT_EQ(into.pages()[2].Name, "Page 3");
+    EXPECT_TRUE((into.plotDatas()[0].Columns[1].Plots == QList<TPlotRef>{TPlotRef(2, 0)}));
+}
+
+TEST_F(DocumentFileTest, Version2KeepsItsDataInsideThePlots) {
+    const DocumentRead read = ReadDocumentBytes(fixture(QStringLiteral("v2.vtm")), QString());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    const TPlotPage& page = read.doc.pages()[0];
+    EXPECT_EQ(page.Name, "Page 1");
+    EXPECT_EQ(page.Orientation, 0);
+    EXPECT_FALSE(page.L); // v > 4: defaults
+    EXPECT_TRUE(page.R);
+    ASSERT_EQ(page.Plots.size(), 2);
+    EXPECT_FALSE(page.Plots[0].ShowYGrid); // each Y grid flag follows its X flag
+    EXPECT_TRUE(page.Plots[0].ShowYHalf);
+    ASSERT_EQ(read.doc.plotDatas().size(), 2);
+    EXPECT_EQ(read.doc.plotDatas()[0].Name, "first");
+    EXPECT_EQ(read.doc.plotDatas()[1].Name, "second");
+    EXPECT_TRUE((read.doc.plotDatas()[1].Columns[1].Plots == QList<TPlotRef>{TPlotRef(0, 1)}));
+    EXPECT_EQ(read.doc.settings.HalfGridPen.Width, 2); // v > 1: default
+}
+
+TEST_F(DocumentFileTest, Version1HalvesPenWidths) {
+    const DocumentRead read = ReadDocumentBytes(fixture(QStringLiteral("v1.vtm")), QString());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    EXPECT_EQ(read.doc.settings.BorderPen.Width, 3); // 5 stored
+    EXPECT_EQ(read.doc.settings.AxesPen.Width, 1);   // 1 stored
+    const TPlotPage& page = read.doc.pages()[0];
+    EXPECT_EQ(page.XMax, 0); // extents: v > 1
+    ASSERT_EQ(page.Plots.size(), 1);
+    EXPECT_TRUE(page.Plots[0].ShowAxisTics); // v > 1: default
+    EXPECT_TRUE(read.doc.plotDatas().isEmpty());
+}
+
+} // namespace
