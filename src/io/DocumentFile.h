@@ -31,7 +31,8 @@ struct DocumentRead {
     bool ok() const { return !error && !refusedNewer; }
 };
 
-// Reads a document file. The document has at least one page even when the read stopped
+// Reads a document file (FileName becomes `path` unless the file was refused). The
+// document has at least one page even when the read stopped
 // before the first; pictures are looked for beside the document when their stored path is
 // missing (documentDir is the directory of the document file).
 DocumentRead ReadDocument(const QString& path);

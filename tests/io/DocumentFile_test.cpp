@@ -516,6 +516,34 @@ TEST_F(DocumentFileTest, MergeAppendsPagesAndSetsAndShiftsReferences) {
     EXPECT_EQ(into.FileName, "/keep/me.vtm");
 }
 
+TEST_F(DocumentFileTest, ReadsAndMergesFromFiles) {
+    const QString path = dir.filePath(QStringLiteral("doc.vtm"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray bytes = WriteDocumentBytes(fullDocument(picture));
+    f.write(bytes);
+    f.close();
+    const DocumentRead read = ReadDocument(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.doc.FileName, path);
+    EXPECT_EQ(WriteDocumentBytes(read.doc), bytes);
+
+    Document into = CreateData();
+    EXPECT_TRUE(MergeDocument(into, path).ok());
+    EXPECT_EQ(into.pages().size(), 3);
+    EXPECT_TRUE(into.FileName.isEmpty());
+
+    for (const QString& bad : {dir.filePath(QStringLiteral("missing.vtm")), dir.path()}) {
+        const DocumentRead r = ReadDocument(bad);
+        ASSERT_TRUE(r.error.has_value());
+        EXPECT_FALSE(r.error->text.isEmpty());
+        EXPECT_EQ(r.doc.pages().size(), 1);
+        Document untouched = CreateData();
+        EXPECT_TRUE(MergeDocument(untouched, bad).error.has_value());
+        EXPECT_EQ(untouched.pages().size(), 1);
+    }
+}
+
 // Hand-written files of older versions read to the defaults of the fields they lack.
 TEST_F(DocumentFileTest, Version16HasNoVectorFields) {
     const DocumentRead read = ReadDocumentBytes(fixture(QStringLiteral("v16.vtm")), QString());
@@ -585,14 +613,15 @@ TEST_F(DocumentFileTest, Version2KeepsItsDataInsideThePlots) {
     EXPECT_EQ(read.doc.plotDatas()[0].Name, "first");
     EXPECT_EQ(read.doc.plotDatas()[1].Name, "second");
     EXPECT_TRUE((read.doc.plotDatas()[1].Columns[1].Plots == QList<TPlotRef>{TPlotRef(0, 1)}));
-    EXPECT_EQ(read.doc.settings.HalfGridPen.Width, 2); // v > 1: default
+    EXPECT_EQ(read.doc.settings.HalfGridPen.Width, 2); // read: v > 1
 }
 
 TEST_F(DocumentFileTest, Version1HalvesPenWidths) {
     const DocumentRead read = ReadDocumentBytes(fixture(QStringLiteral("v1.vtm")), QString());
     ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
-    EXPECT_EQ(read.doc.settings.BorderPen.Width, 3); // 5 stored
-    EXPECT_EQ(read.doc.settings.AxesPen.Width, 1);   // 1 stored
+    EXPECT_EQ(read.doc.settings.BorderPen.Width, 3);                          // 5 stored
+    EXPECT_EQ(read.doc.settings.AxesPen.Width, 1);                            // 1 stored
+    EXPECT_TRUE((read.doc.settings.HalfGridPen == TPen{2, clTeal, psSolid})); // v > 1
     const TPlotPage& page = read.doc.pages()[0];
     EXPECT_EQ(page.XMax, 0); // extents: v > 1
     ASSERT_EQ(page.Plots.size(), 1);
