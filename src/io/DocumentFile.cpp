@@ -445,8 +445,12 @@ void readPage(DocReader& d, TPlotPage& page, int pageIndex, QList<TPlotData>& se
     }
 }
 
-// Reads into a fresh document whose page list starts empty and may stay so.
-DocumentRead readCore(const QByteArray& bytes, const QString& documentDir, const QString& where) {
+// Reads into a fresh document whose page list starts empty and may stay so. `headerRead`
+// tells whether every header setting came from the file.
+DocumentRead readCore(const QByteArray& bytes, const QString& documentDir, const QString& where,
+                      bool* headerRead = nullptr) {
+    if (headerRead)
+        *headerRead = false;
     DocumentRead out;
     out.doc.content.Pages.clear();
     RecordReader r = RecordReader::fromBytes(bytes, where);
@@ -486,6 +490,8 @@ DocumentRead readCore(const QByteArray& bytes, const QString& documentDir, const
     s.SnapPicture = r.readB();
     if (version > 15)
         s.PlotDataOnTop = r.readB();
+    if (headerRead)
+        *headerRead = d.ok();
     const int pages = version > 6 ? r.readI(1, kMaxCount) : 1;
     QList<TPlotPage>& list = out.doc.content.Pages;
     for (int i = 0; i < pages && d.ok(); ++i) {
@@ -521,6 +527,11 @@ Outcome<QByteArray> readFileBytes(const QString& path) {
     if (f.error() != QFileDevice::NoError)
         return makeError(texts::cannotReadFile(path, f.errorString()));
     return bytes;
+}
+
+// How messages name a document read from bytes.
+QString documentName() {
+    return QStringLiteral("document");
 }
 
 DocumentRead finishPlainRead(DocumentRead read) {
@@ -725,7 +736,7 @@ QByteArray encodeDocument(const QString& text) {
 } // namespace
 
 DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir) {
-    return finishPlainRead(readCore(bytes, documentDir, QString()));
+    return finishPlainRead(readCore(bytes, documentDir, documentName()));
 }
 
 DocumentRead ReadDocument(const QString& path) {
@@ -745,11 +756,14 @@ DocumentRead ReadDocument(const QString& path) {
 
 DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
                                 const QString& documentDir) {
-    DocumentRead read = readCore(bytes, documentDir, QString());
+    bool headerRead = false;
+    DocumentRead read = readCore(bytes, documentDir, documentName(), &headerRead);
     if (read.refusedNewer || read.fileVersion == 0)
         return read;
     const int offset = int(into.content.Pages.size());
-    into.settings = read.doc.settings;
+    // A header cut short would put defaults in place of the document's own settings.
+    if (headerRead)
+        into.settings = read.doc.settings;
     for (qsizetype i = 0; i < read.doc.content.Pages.size(); ++i) {
         TPlotPage page = read.doc.content.Pages.at(i);
         // Old files name no pages: they are numbered by their place in the document.

@@ -31,17 +31,18 @@ struct DocumentRead {
     bool ok() const { return !error && !refusedNewer; }
 };
 
-// Reads a document file (FileName becomes `path` unless the file was refused). The
-// document has at least one page even when the read stopped
-// before the first; pictures are looked for beside the document when their stored path is
-// missing (documentDir is the directory of the document file).
+// Reads a document file (FileName becomes `path` unless the file was refused). The document
+// has at least one page even when the read stopped before the first; pictures are looked
+// for beside the document when their stored path is missing (documentDir is the directory
+// of the document file).
 DocumentRead ReadDocument(const QString& path);
 DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir);
 
 // Appends the file's pages after the pages of `into` and its data sets after its data sets
 // (their plot references moved by the former page count); the file's header settings
-// replace the document's. FileName, Modified and the undo stacks are left alone. A file
-// for a newer version changes nothing; a read that stops part-way appends what it read.
+// replace the document's when the header was read whole. FileName, Modified and the undo stacks are
+// left alone. A file for a newer version changes nothing; a read that stops part-way appends what
+// it read.
 DocumentRead MergeDocument(Document& into, const QString& path);
 DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
                                 const QString& documentDir);

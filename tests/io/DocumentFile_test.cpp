@@ -514,6 +514,14 @@ TEST_F(DocumentFileTest, MergeAppendsPagesAndSetsAndShiftsReferences) {
         (into.plotDatas()[1].Columns[1].Plots == QList<TPlotRef>{TPlotRef(3, 1), TPlotRef(4, 0)}));
     EXPECT_EQ(into.settings.Precision, 1.0);
     EXPECT_EQ(into.FileName, "/keep/me.vtm");
+
+    // A file that stops inside its header leaves the document's settings alone.
+    Document kept = CreateData();
+    kept.settings.Precision = 7.0;
+    const DocumentRead cut = MergeDocumentBytes(kept, bytes.left(60), QString());
+    EXPECT_TRUE(cut.error.has_value());
+    EXPECT_EQ(kept.settings.Precision, 7.0);
+    EXPECT_EQ(kept.pages().size(), 1);
 }
 
 TEST_F(DocumentFileTest, ReadsAndMergesFromFiles) {
