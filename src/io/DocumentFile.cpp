@@ -8,6 +8,7 @@
 #include "data/Texts.h"
 #include "io/PictureLoader.h"
 #include "model/Texts.h"
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,21 +57,252 @@ long long colourNumber(TColor c) {
 
 // ---------------------------------------------------------------- reading
 
-// The record reader plus the lines that hold several numbers side by side.
+// The lines of a stored file, read from the device in blocks: the file is never held whole
+// beside what is built from it. Lines end with CR LF, LF or CR; a line end at the very end
+// opens no further line.
+class LineSource {
+  public:
+    explicit LineSource(QIODevice& dev) : dev_(dev) {}
+
+    // Decides the encoding with one pass over the file (valid UTF-8 is UTF-8, anything else
+    // Windows-1252) and goes back to its start, past a UTF-8 byte-order mark.
+    bool prepare() {
+        bool valid = true;
+        bool first = true;
+        bool bom = false;
+        QByteArray carry;
+        for (;;) {
+            QByteArray block = dev_.read(kBlock);
+            if (block.isEmpty())
+                break;
+            if (first) {
+                bom = block.startsWith("\xEF\xBB\xBF");
+                first = false;
+            }
+            if (!valid)
+                continue;
+            block.prepend(carry);
+            carry.clear();
+            // A sequence cut by the block's end is checked with the next block.
+            qsizetype cut = block.size();
+            for (qsizetype back = 1; back <= 3 && back <= block.size(); ++back) {
+                const auto c = static_cast<unsigned char>(block.at(block.size() - back));
+                if ((c & 0xC0) == 0x80)
+                    continue;
+                const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                if (len > back)
+                    cut = block.size() - back;
+                break;
+            }
+            carry = block.mid(cut);
+            valid = QByteArrayView(block).first(cut).isValidUtf8();
+        }
+        if (!carry.isEmpty())
+            valid = false;
+        utf8_ = valid;
+        if (!dev_.seek(0))
+            return false;
+        if (utf8_ && bom)
+            dev_.read(3);
+        return true;
+    }
+
+    bool utf8() const { return utf8_; }
+
+    // The next line's bytes, undecoded; false at the end of the file.
+    bool next(QByteArrayView& line) {
+        for (;;) {
+            qsizetype i = scanned_;
+            const qsizetype n = buf_.size();
+            const char* p = buf_.constData();
+            while (i < n && p[i] != '\r' && p[i] != '\n')
+                ++i;
+            if (i < n) {
+                // A CR at the end of the buffer may be the first half of a CR LF.
+                if (p[i] == '\r' && i + 1 == n && !eof_) {
+                    scanned_ = i;
+                    fill();
+                    continue;
+                }
+                line = QByteArrayView(p + pos_, i - pos_);
+                qsizetype after = i + 1;
+                if (p[i] == '\r' && after < n && p[after] == '\n')
+                    ++after;
+                pos_ = scanned_ = after;
+                return true;
+            }
+            scanned_ = n;
+            if (!eof_) {
+                fill();
+                continue;
+            }
+            if (pos_ < n) {
+                line = QByteArrayView(p + pos_, n - pos_);
+                pos_ = scanned_ = n;
+                return true;
+            }
+            return false;
+        }
+    }
+
+    bool atEnd() {
+        if (pos_ < buf_.size())
+            return false;
+        if (!eof_)
+            fill();
+        return pos_ >= buf_.size();
+    }
+
+  private:
+    static constexpr qint64 kBlock = 1 << 16;
+    QIODevice& dev_;
+    QByteArray buf_;
+    qsizetype pos_ = 0;     // start of the next line
+    qsizetype scanned_ = 0; // bytes before this hold no line end after pos_
+    bool eof_ = false;
+    bool utf8_ = false;
+
+    // Drops what was consumed and reads the next block. The views handed out before are
+    // used up by then.
+    void fill() {
+        buf_.remove(0, pos_);
+        scanned_ -= pos_;
+        pos_ = 0;
+        const QByteArray more = dev_.read(kBlock);
+        if (more.isEmpty())
+            eof_ = true;
+        else
+            buf_.append(more);
+    }
+};
+
+// Reads the fields of a document in order, in the file's version. The first failure is
+// kept: later reads return defaults and ok() stays false, so records are read straight
+// through and checked in their loops.
 class DocReader {
   public:
-    explicit DocReader(RecordReader& r) : r_(r) {}
+    DocReader(LineSource& src, QString where) : src_(src), where_(std::move(where)) {}
 
-    bool ok() const { return !own_ && r_.ok(); }
-    std::optional<Error> error() const {
-        if (own_)
-            return own_;
-        if (!r_.ok())
-            return r_.error();
-        return std::nullopt;
+    int version() const { return version_; }
+    void setVersion(int v) { version_ = v; }
+    int v() const { return version_; }
+    bool ok() const { return !error_.has_value(); }
+    const std::optional<Error>& error() const { return error_; }
+    int lineNumber() const { return line_; }
+
+    QString readS() {
+        QByteArrayView line;
+        if (!take(line))
+            return QString();
+        return decode(line);
     }
-    RecordReader& r() { return r_; }
-    int v() const { return r_.version(); }
+    QString readS5() { return readS().left(5); }
+    bool readB() {
+        QByteArrayView line;
+        return take(line) && line == QByteArrayView("TRUE");
+    }
+
+    // I and I10: leading blanks and blank lines skipped, the rest of the line ignored.
+    int readI(int min = INT_MIN, int max = INT_MAX) {
+        const QByteArray token = numberToken();
+        if (!ok())
+            return 0;
+        const auto v = parseFileInteger(std::string_view(token.constData(), size_t(token.size())));
+        if (!v)
+            return failNumber(), 0;
+        if (*v < min || *v > max) {
+            fail(texts::valueOutOfRange(where_, line_));
+            return 0;
+        }
+        return *v;
+    }
+
+    // R, F10.3, F15.7: any decimal or scientific form, finite.
+    double readR() {
+        const QByteArray token = numberToken();
+        if (!ok())
+            return 0.0;
+        const auto v = parseCellNumber(std::string_view(token.constData(), size_t(token.size())));
+        if (!v || !std::isfinite(*v))
+            return failNumber(), 0.0;
+        return *v;
+    }
+
+    TPen readPen() {
+        TPen pen;
+        int width = readI(0, kMaxPenWidth);
+        // Version 1 files hold doubled widths: halves go up (5 reads as 3), never below 1.
+        if (version_ < 2)
+            width = std::max(1, (width + 1) / 2);
+        pen.Width = width;
+        pen.Color = static_cast<TColor>(readI());
+        pen.Style = readI(psSolid, psInsideFrame);
+        return pen;
+    }
+
+    TFont readFont() {
+        TFont font;
+        font.Name = readS();
+        font.Style = readI(0, fsBold | fsItalic | fsUnderline | fsStrikeOut);
+        font.Size = readI(1, kMaxFontSize);
+        font.Color = static_cast<TColor>(readI());
+        return font;
+    }
+
+    // The column style record, shared with series templates: read through the record
+    // reader over the lines it can take at most (blank lines before numbers included).
+    void readStyle(TDataArray& c) {
+        if (!ok())
+            return;
+        QStringList window;
+        QList<QByteArray> raw;
+        QList<int> lineOf;
+        int numbers = 0;
+        // Enough lines for the longest record; blank lines do not count.
+        while (numbers < kStyleLines) {
+            QByteArrayView line;
+            if (!take(line, false))
+                break;
+            raw.append(line.toByteArray());
+            window.append(decode(line));
+            lineOf.append(line_);
+            if (!window.last().trimmed().isEmpty())
+                ++numbers;
+        }
+        RecordReader r(window, where_, version_);
+        readStyleRecord(r, c);
+        if (!r.ok()) {
+            const int k = r.error().line;
+            const int at = k > 0 && k <= lineOf.size() ? lineOf[k - 1] : line_;
+            if (r.atEnd() && r.error().text == texts::readBeyondEnd(where_))
+                fail(texts::readBeyondEnd(where_));
+            else if (r.error().text.startsWith(QStringLiteral("Value out of range")))
+                fail(texts::valueOutOfRange(where_, at), at);
+            else
+                fail(texts::invalidNumber(where_, at), at);
+            return;
+        }
+        // The window went past the record: its unread lines are read again from here.
+        pending_ = raw.mid(r.lineNumber());
+        line_ -= int(pending_.size());
+    }
+
+    // M lines of cells, their bytes straight into the column builder.
+    void readCells(ColumnBuilder& cells, int m) {
+        std::string text;
+        for (int i = 0; i < m && ok(); ++i) {
+            QByteArrayView line;
+            if (!take(line))
+                return;
+            if (src_.utf8() || isAscii(line)) {
+                cells.append(std::string_view(line.data(), size_t(line.size())));
+            } else {
+                text.clear();
+                appendUtf8From1252(line, text);
+                cells.append(std::string_view(text));
+            }
+        }
+    }
 
     // A line of `count` numbers written in fields of `width` characters. The fields are
     // usually apart by their leading blanks; a number wider than its field runs into its
@@ -82,32 +314,81 @@ class DocReader {
             return QList<double>(count, 0.0);
         QString line;
         do {
-            line = r_.readS();
-        } while (r_.ok() && line.trimmed().isEmpty() && !r_.atEnd());
-        if (!r_.ok())
+            line = readS();
+        } while (ok() && line.trimmed().isEmpty() && !atEnd());
+        if (!ok())
             return QList<double>(count, 0.0);
         const QStringList tokens = splitNumbers(line);
         if (!parseAll(tokens, count, integers, out) && line.size() == qsizetype(count) * width) {
             QStringList fields;
             for (int i = 0; i < count; ++i)
                 fields.append(line.mid(qsizetype(i) * width, width).trimmed());
-            out.clear();
             parseAll(fields, count, integers, out);
         }
         if (out.size() != count) {
-            own_ = makeError(texts::invalidNumber(where_, r_.lineNumber()), 0, r_.lineNumber());
+            failNumber();
             return QList<double>(count, 0.0);
         }
         return out;
     }
 
-    int integer(double v) const { return static_cast<int>(v); }
-
-    QString where_;
+    static int integer(double v) { return static_cast<int>(v); }
 
   private:
-    RecordReader& r_;
-    std::optional<Error> own_;
+    static constexpr int kMaxPenWidth = 10000;
+    static constexpr int kMaxFontSize = 10000;
+    static constexpr int kStyleLines = 40; // the longest column style record
+
+    LineSource& src_;
+    QString where_;
+    int version_ = kFileVersion;
+    int line_ = 0;              // lines consumed so far
+    QList<QByteArray> pending_; // lines taken ahead, to be read again
+    QByteArray current_;        // the line handed out last when it came from pending_
+    std::optional<Error> error_;
+
+    bool atEnd() { return pending_.isEmpty() && src_.atEnd(); }
+
+    void fail(QString text, int line = -1) {
+        if (!error_)
+            error_ = makeError(std::move(text), 0, line < 0 ? line_ : line);
+    }
+    void failNumber() { fail(texts::invalidNumber(where_, line_)); }
+
+    QString decode(QByteArrayView line) const {
+        return src_.utf8() ? QString::fromUtf8(line) : decodeWindows1252(line);
+    }
+
+    // The next line; at the end of the file a failure when `required`.
+    bool take(QByteArrayView& line, bool required = true) {
+        if (error_)
+            return false;
+        if (!pending_.isEmpty()) {
+            current_ = pending_.takeFirst();
+            line = QByteArrayView(current_);
+        } else if (!src_.next(line)) {
+            if (required)
+                fail(texts::readBeyondEnd(where_));
+            return false;
+        }
+        ++line_;
+        return true;
+    }
+
+    QByteArray numberToken() {
+        QByteArrayView line;
+        do {
+            if (!take(line))
+                return QByteArray();
+        } while (line.trimmed().isEmpty());
+        qsizetype b = 0;
+        while (b < line.size() && (line[b] == ' ' || line[b] == '\t'))
+            ++b;
+        qsizetype e = b;
+        while (e < line.size() && line[e] != ' ' && line[e] != '\t')
+            ++e;
+        return line.sliced(b, e - b).toByteArray();
+    }
 
     static QStringList splitNumbers(const QString& line) {
         QStringList tokens;
@@ -139,21 +420,17 @@ class DocReader {
         if (tokens.size() != count)
             return false;
         for (const QString& t : tokens) {
+            const QByteArray latin = t.toLatin1();
+            const std::string_view text(latin.constData(), size_t(latin.size()));
             if (integers) {
-                const QByteArray latin = t.toLatin1();
-                const auto v =
-                    parseFileInteger(std::string_view(latin.constData(), size_t(latin.size())));
-                if (!v) {
-                    out.clear();
-                    return false;
-                }
+                const auto v = parseFileInteger(text);
+                if (!v)
+                    return out.clear(), false;
                 out.append(*v);
             } else {
-                const auto v = parseCellNumber(t);
-                if (!v || !std::isfinite(*v)) {
-                    out.clear();
-                    return false;
-                }
+                const auto v = parseCellNumber(text);
+                if (!v || !std::isfinite(*v))
+                    return out.clear(), false;
                 out.append(*v);
             }
         }
@@ -162,7 +439,7 @@ class DocReader {
 };
 
 void readTextBox(DocReader& d, TTextBox& t) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     t.XOrig = r.readR();
     t.YOrig = r.readR();
     t.Drawn.left = r.readI();
@@ -188,7 +465,7 @@ void readTextBox(DocReader& d, TTextBox& t) {
 }
 
 void readShape(DocReader& d, TGShape& s) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     s.Type = static_cast<std::uint8_t>(r.readI(stLine, stEllipse));
     s.XOrig = r.readR();
     s.YOrig = r.readR();
@@ -201,7 +478,7 @@ void readShape(DocReader& d, TGShape& s) {
 }
 
 void readDrawProps(DocReader& d, TDrawProps& p) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     p.AngleA = r.readR();
     p.AngleB = r.readR();
     p.XScale = r.readR();
@@ -227,7 +504,7 @@ void readPlotData(DocReader& d, TPlotData& set, int pageOffset);
 // appended to `sets` and shown in this plot.
 void readPlot(DocReader& d, TPlotBox& p, QList<TPlotData>& sets, TPlotRef self,
               QList<Error>& warnings) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     const int v = d.v();
     p.Type = static_cast<std::uint8_t>(r.readI(plotCartesian, plotPolar));
     p.Name = r.readS();
@@ -319,9 +596,9 @@ void readPlot(DocReader& d, TPlotBox& p, QList<TPlotData>& sets, TPlotRef self,
 }
 
 void readColumn(DocReader& d, TDataArray& c, int pageOffset) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     const int v = d.v();
-    readStyleRecord(r, c);
+    r.readStyle(c);
     if (v > 6) {
         const int k = r.readI(0, kMaxCount);
         for (int i = 0; i < k && d.ok(); ++i) {
@@ -337,13 +614,12 @@ void readColumn(DocReader& d, TDataArray& c, int pageOffset) {
     }
     const int m = r.readI(0, kMaxCount);
     ColumnBuilder cells;
-    for (int i = 0; i < m && r.ok(); ++i)
-        cells.append(r.readS());
+    r.readCells(cells, m);
     cells.finishInto(c);
 }
 
 void readPlotData(DocReader& d, TPlotData& set, int pageOffset) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     set.Name = r.readS();
     set.FileName = r.readS();
     set.Delimiter1 = r.readS5();
@@ -366,7 +642,7 @@ void readPlotData(DocReader& d, TPlotData& set, int pageOffset) {
 }
 
 void readImage(DocReader& d, TPlotImage& img, const QString& documentDir, QList<Error>& warnings) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     const QString stored = r.readS();
     if (!r.ok())
         return;
@@ -403,7 +679,7 @@ void readImage(DocReader& d, TPlotImage& img, const QString& documentDir, QList<
 
 void readPage(DocReader& d, TPlotPage& page, int pageIndex, QList<TPlotData>& sets,
               const QString& documentDir, QList<Error>& warnings) {
-    RecordReader& r = d.r();
+    DocReader& r = d;
     const int v = d.v();
     if (v > 6)
         page.Name = r.readS();
@@ -447,15 +723,19 @@ void readPage(DocReader& d, TPlotPage& page, int pageIndex, QList<TPlotData>& se
 
 // Reads into a fresh document whose page list starts empty and may stay so. `headerRead`
 // tells whether every header setting came from the file.
-DocumentRead readCore(const QByteArray& bytes, const QString& documentDir, const QString& where,
+DocumentRead readCore(QIODevice& dev, const QString& documentDir, const QString& where,
                       bool* headerRead = nullptr) {
     if (headerRead)
         *headerRead = false;
     DocumentRead out;
     out.doc.content.Pages.clear();
-    RecordReader r = RecordReader::fromBytes(bytes, where);
-    DocReader d(r);
-    d.where_ = where;
+    LineSource src(dev);
+    if (!src.prepare()) {
+        out.error = makeError(texts::cannotReadFile(where, dev.errorString()));
+        return out;
+    }
+    DocReader d(src, where);
+    DocReader& r = d;
     const int version = r.readI(1, INT_MAX);
     if (!r.ok()) {
         out.error = r.error();
@@ -514,19 +794,24 @@ DocumentRead readCore(const QByteArray& bytes, const QString& documentDir, const
     return out;
 }
 
-Outcome<QByteArray> readFileBytes(const QString& path) {
+std::optional<Error> openFile(QFile& f) {
+    const QString path = f.fileName();
     const QFileInfo info(path);
     if (!info.exists())
         return makeError(texts::fileNotFound(path));
     if (info.isDir())
         return makeError(texts::fileIsFolder(path));
-    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return makeError(texts::cannotOpenFile(path, f.errorString()));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return makeError(texts::cannotReadFile(path, f.errorString()));
-    return bytes;
+    return std::nullopt;
+}
+
+DocumentRead readBytes(const QByteArray& bytes, const QString& documentDir, const QString& where,
+                       bool* headerRead = nullptr) {
+    QByteArray copy = bytes; // shared, not copied
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return readCore(buffer, documentDir, where, headerRead);
 }
 
 // How messages name a document read from bytes.
@@ -735,31 +1020,11 @@ QByteArray encodeDocument(const QString& text) {
 
 } // namespace
 
-DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir) {
-    return finishPlainRead(readCore(bytes, documentDir, documentName()));
-}
+namespace {
 
-DocumentRead ReadDocument(const QString& path) {
-    const auto bytes = readFileBytes(path);
-    if (!bytes) {
-        DocumentRead out = finishPlainRead(DocumentRead{});
-        out.error = bytes.error();
-        return out;
-    }
-    const QFileInfo info(path);
-    DocumentRead out =
-        finishPlainRead(readCore(bytes.value(), info.absolutePath(), info.fileName()));
-    if (!out.refusedNewer)
-        out.doc.FileName = path;
-    return out;
-}
-
-DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
-                                const QString& documentDir) {
-    bool headerRead = false;
-    DocumentRead read = readCore(bytes, documentDir, documentName(), &headerRead);
+void appendRead(Document& into, const DocumentRead& read, bool headerRead) {
     if (read.refusedNewer || read.fileVersion == 0)
-        return read;
+        return;
     const int offset = int(into.content.Pages.size());
     // A header cut short would put defaults in place of the document's own settings.
     if (headerRead)
@@ -777,17 +1042,48 @@ DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
                 ref.Page += offset;
         into.content.PlotDatas.append(set);
     }
+}
+
+} // namespace
+
+DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir) {
+    return finishPlainRead(readBytes(bytes, documentDir, documentName()));
+}
+
+DocumentRead ReadDocument(const QString& path) {
+    QFile f(path);
+    if (const auto e = openFile(f)) {
+        DocumentRead out = finishPlainRead(DocumentRead{});
+        out.error = e;
+        return out;
+    }
+    const QFileInfo info(path);
+    DocumentRead out = finishPlainRead(readCore(f, info.absolutePath(), info.fileName()));
+    if (!out.refusedNewer)
+        out.doc.FileName = path;
+    return out;
+}
+
+DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
+                                const QString& documentDir) {
+    bool headerRead = false;
+    DocumentRead read = readBytes(bytes, documentDir, documentName(), &headerRead);
+    appendRead(into, read, headerRead);
     return read;
 }
 
 DocumentRead MergeDocument(Document& into, const QString& path) {
-    const auto bytes = readFileBytes(path);
-    if (!bytes) {
+    QFile f(path);
+    if (const auto e = openFile(f)) {
         DocumentRead out;
-        out.error = bytes.error();
+        out.error = e;
         return out;
     }
-    return MergeDocumentBytes(into, bytes.value(), QFileInfo(path).absolutePath());
+    bool headerRead = false;
+    const QFileInfo info(path);
+    DocumentRead read = readCore(f, info.absolutePath(), info.fileName(), &headerRead);
+    appendRead(into, read, headerRead);
+    return read;
 }
 
 QByteArray WriteDocumentBytes(const Document& doc) {

@@ -448,6 +448,17 @@ TEST_F(DocumentFileTest, ATruncatedFileGivesTheErrorAndWhatWasRead) {
     bad.replace(" 2.50000000000000E+0000", " 2.5x000000000000E+0000");
     EXPECT_TRUE(ReadDocumentBytes(bad, dir.path()).error.has_value());
 
+    // A bad number inside a column's style record names its own line of the file.
+    QList<QByteArray> lines = fixture(QStringLiteral("v16.vtm")).split('\n');
+    const qsizetype y = lines.indexOf("y\r");
+    ASSERT_GT(y, 0);
+    lines[y + 1] = "x\r"; // Symbol
+    const DocumentRead styled = ReadDocumentBytes(lines.join('\n'), QString());
+    ASSERT_TRUE(styled.error.has_value());
+    EXPECT_EQ(styled.error->line, y + 2);
+    EXPECT_TRUE(styled.error->text.contains(QString::number(y + 2)));
+    EXPECT_EQ(styled.doc.plotDatas().size(), 1);
+
     for (const QByteArray& broken : {QByteArray(), QByteArray("0\r\n"), QByteArray("abc")}) {
         const DocumentRead r = ReadDocumentBytes(broken, QString());
         EXPECT_TRUE(r.error.has_value());
@@ -549,6 +560,45 @@ TEST_F(DocumentFileTest, ReadsAndMergesFromFiles) {
         Document untouched = CreateData();
         EXPECT_TRUE(MergeDocument(untouched, bad).error.has_value());
         EXPECT_EQ(untouched.pages().size(), 1);
+    }
+}
+
+// Files larger than the reader's blocks, in both encodings and with every kind of line end:
+// lines, characters and CR LF pairs cut by a block's end are read whole.
+TEST_F(DocumentFileTest, LargeFilesInEveryEncodingAndLineEnd) {
+    for (const QString& odd : {QStringLiteral("é€"), QStringLiteral("é€Ω")}) {
+        Document doc = CreateData();
+        TPlotData set;
+        set.Columns = {TDataArray(), TDataArray()};
+        set.Columns[1].Role = roleSeries;
+        QStringList x, y;
+        for (int i = 0; i < 40000; ++i) {
+            x.append(QString::number(i));
+            y.append(i % 7 ? QString::number(i * 0.5) : odd + QString::number(i));
+        }
+        set.Columns[0].setCells(x);
+        set.Columns[1].setCells(y);
+        set.Columns[1].Name = odd;
+        ComputeFits(set);
+        doc.plotDatas().append(set);
+        const QByteArray bytes = WriteDocumentBytes(doc);
+        ASSERT_GT(bytes.size(), 3 * 65536);
+        EXPECT_EQ(bytes.contains("\xCE\xA9"), odd.contains(QChar(0x3A9)));
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            QByteArray variant = bytes;
+            variant.replace("\r\n", end);
+            const QString path = dir.filePath(QStringLiteral("big.vtm"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(variant);
+            f.close();
+            const DocumentRead read = ReadDocument(path);
+            ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+            ASSERT_EQ(read.doc.plotDatas().size(), 1);
+            EXPECT_EQ(read.doc.plotDatas()[0].Columns[1].cells(), y);
+            EXPECT_EQ(read.doc.plotDatas()[0].Columns[1].Name, odd);
+            EXPECT_EQ(WriteDocumentBytes(read.doc), bytes);
+        }
     }
 }
 
