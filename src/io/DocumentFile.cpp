@@ -828,10 +828,24 @@ DocumentRead finishPlainRead(DocumentRead read) {
 
 // ---------------------------------------------------------------- writing
 
+// A number that is not finite would make the file unreadable (the reader refuses it, as it
+// must refuse damaged files); it is stored as 0 so that the rest of the document survives.
+double storable(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
+
+class DocWriter : public RecordWriter {
+  public:
+    void writeR(double v) { RecordWriter::writeR(storable(v)); }
+    void writeF(double v, int width, int decimals) {
+        RecordWriter::writeF(storable(v), width, decimals);
+    }
+};
+
 QString numbersLine(std::initializer_list<double> values, int width, int decimals) {
     std::string s;
     for (double v : values)
-        s += formatFixed(v, width, decimals);
+        s += formatFixed(storable(v), width, decimals);
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
@@ -859,7 +873,7 @@ QStringList textLines(const QString& text) {
     return lines;
 }
 
-void writeTextBox(RecordWriter& w, const TTextBox& t) {
+void writeTextBox(DocWriter& w, const TTextBox& t) {
     w.writeF(t.XOrig, 10, 3);
     w.writeF(t.YOrig, 10, 3);
     w.writeI10(t.Drawn.left);
@@ -881,7 +895,7 @@ void writeTextBox(RecordWriter& w, const TTextBox& t) {
     w.writeF(t.BorderFrame, 10, 3);
 }
 
-void writeShape(RecordWriter& w, const TGShape& s) {
+void writeShape(DocWriter& w, const TGShape& s) {
     w.writeI(s.Type);
     w.writeF(s.XOrig, 10, 3);
     w.writeF(s.YOrig, 10, 3);
@@ -893,7 +907,7 @@ void writeShape(RecordWriter& w, const TGShape& s) {
     w.writePen(s.Pen);
 }
 
-void writeDrawProps(RecordWriter& w, const TDrawProps& p) {
+void writeDrawProps(DocWriter& w, const TDrawProps& p) {
     w.writeF(p.AngleA, 15, 7);
     w.writeF(p.AngleB, 15, 7);
     w.writeF(static_cast<double>(p.XScale), 15, 7);
@@ -914,7 +928,7 @@ void writeDrawProps(RecordWriter& w, const TDrawProps& p) {
     w.writeF(p.Rotation[4], 15, 7);
 }
 
-void writePlot(RecordWriter& w, const TPlotBox& p) {
+void writePlot(DocWriter& w, const TPlotBox& p) {
     w.writeI(p.Type);
     w.writeS(p.Name);
     writeDrawProps(w, p.DrawProps);
@@ -953,7 +967,7 @@ void writePlot(RecordWriter& w, const TPlotBox& p) {
     w.writeB(p.Visible);
 }
 
-void writeImage(RecordWriter& w, const TPlotImage& img) {
+void writeImage(DocWriter& w, const TPlotImage& img) {
     w.writeS(img.FileName);
     w.writeS(numbersLine({img.XOrig, img.YOrig}, 10, 3));
     w.writeS(numbersLine({img.Width, img.Height}, 10, 3));
@@ -962,7 +976,7 @@ void writeImage(RecordWriter& w, const TPlotImage& img) {
     w.writeB(img.AR);
 }
 
-void writePage(RecordWriter& w, const TPlotPage& page) {
+void writePage(DocWriter& w, const TPlotPage& page) {
     w.writeS(page.Name);
     w.writeI(page.Orientation);
     w.writeS(integersLine({page.XMin, page.XMax, page.XMax, page.YMax}));
@@ -983,7 +997,7 @@ void writePage(RecordWriter& w, const TPlotPage& page) {
         writeImage(w, img);
 }
 
-void writePlotData(RecordWriter& w, const TPlotData& set) {
+void writePlotData(DocWriter& w, const TPlotData& set) {
     w.writeS(set.Name);
     w.writeS(set.FileName);
     w.writeS(set.Delimiter1.left(5));
@@ -1087,7 +1101,7 @@ DocumentRead MergeDocument(Document& into, const QString& path) {
 }
 
 QByteArray WriteDocumentBytes(const Document& doc) {
-    RecordWriter w;
+    DocWriter w;
     const DocumentSettings& s = doc.settings;
     w.writeI(kFileVersion);
     w.writeR(s.Precision);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace corvix;
 
@@ -388,6 +389,20 @@ TEST_F(DocumentFileTest, NumbersThatRunIntoEachOtherOnOneLineAreStillApart) {
     EXPECT_EQ(read.doc.settings.Dot, -2345678.5);
     EXPECT_EQ(read.doc.pages()[0].XMin, -2147483647);
     EXPECT_EQ(read.doc.pages()[0].XMax, -1000000000);
+}
+
+TEST_F(DocumentFileTest, NumbersThatAreNotFiniteAreStoredAsZero) {
+    Document doc = CreateData();
+    doc.settings.Dash = std::numeric_limits<double>::quiet_NaN();
+    TPlotBox plot;
+    plot.XMax = std::numeric_limits<double>::infinity();
+    plot.DrawProps.XScale = std::numeric_limits<long double>::max();
+    doc.pages()[0].Plots.append(plot);
+    const DocumentRead read = ReadDocumentBytes(WriteDocumentBytes(doc), QString());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    EXPECT_EQ(read.doc.settings.Dash, 0.0);
+    EXPECT_EQ(read.doc.pages()[0].Plots[0].XMax, 0.0);
+    EXPECT_EQ(read.doc.pages()[0].Plots[0].DrawProps.XScale, 0.0L);
 }
 
 TEST_F(DocumentFileTest, EncodingIsWindows1252UnlessACharacterDoesNotFit) {
