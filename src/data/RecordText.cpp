@@ -31,11 +31,13 @@ void RecordWriter::writeI(long long v) {
 void RecordWriter::writeI10(long long v) {
     lines_.append(fromStd(formatI10(v)));
 }
+// A number that is not finite is written as 0: the reader refuses such numbers, and one of
+// them would make the whole file unreadable.
 void RecordWriter::writeR(double v) {
-    lines_.append(fromStd(formatR(v)));
+    lines_.append(fromStd(formatR(std::isfinite(v) ? v : 0.0)));
 }
 void RecordWriter::writeF(double v, int width, int decimals) {
-    lines_.append(fromStd(formatFixed(v, width, decimals)));
+    lines_.append(fromStd(formatFixed(std::isfinite(v) ? v : 0.0, width, decimals)));
 }
 
 void RecordWriter::writeS(const QString& text) {

@@ -398,8 +398,18 @@ TEST_F(DocumentFileTest, NumbersThatAreNotFiniteAreStoredAsZero) {
     plot.XMax = std::numeric_limits<double>::infinity();
     plot.DrawProps.XScale = std::numeric_limits<long double>::max();
     doc.pages()[0].Plots.append(plot);
+    // The column style record too.
+    TPlotData set;
+    set.addColumn({}).setCells({"x", "1"});
+    TDataArray& y = set.addColumn({});
+    y.setCells({"y", "2"});
+    y.Size = std::numeric_limits<double>::quiet_NaN();
+    y.VectorScale = -std::numeric_limits<double>::infinity();
+    doc.plotDatas().append(set);
     const DocumentRead read = ReadDocumentBytes(WriteDocumentBytes(doc), QString());
     ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    EXPECT_EQ(read.doc.plotDatas().at(0).Columns.at(1).Size, 0.0);
+    EXPECT_EQ(read.doc.plotDatas().at(0).Columns.at(1).VectorScale, 0.0);
     EXPECT_EQ(read.doc.settings.Dash, 0.0);
     EXPECT_EQ(read.doc.pages()[0].Plots[0].XMax, 0.0);
     EXPECT_EQ(read.doc.pages()[0].Plots[0].DrawProps.XScale, 0.0L);
