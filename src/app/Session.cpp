@@ -40,8 +40,8 @@ void Session::takeSnapshot() {
     undo_.add(doc_.content.Pages, doc_.content.PlotDatas);
 }
 
-void Session::edit(unsigned flags, const std::function<void(Document&)>& fn) {
-    if (flags & (ChangeContent | ChangePages | ChangeData))
+void Session::edit(unsigned flags, const std::function<void(Document&)>& fn, bool undoable) {
+    if (undoable && (flags & (ChangeContent | ChangePages | ChangeData)))
         takeSnapshot();
     fn(doc_);
     doc_.Modified = true;
@@ -51,6 +51,12 @@ void Session::edit(unsigned flags, const std::function<void(Document&)>& fn) {
         SizePlots(doc_, currentPage_);
     relayout();
     notify(flags | ChangeFile);
+}
+
+void Session::setFileState(const QString& fileName, bool modified) {
+    doc_.FileName = fileName;
+    doc_.Modified = modified;
+    notify(ChangeFile);
 }
 
 void Session::replaceDocument(Document d) {

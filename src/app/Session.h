@@ -54,7 +54,9 @@ class Session : public QObject {
     // Runs a change of the document: takes the undo snapshot of the content first (when the
     // change touches content), marks the document modified, re-lays out the plots of the
     // current page when data changed, lays out every page (relayout) and tells the views.
-    void edit(unsigned flags, const std::function<void(Document&)>& fn);
+    void edit(unsigned flags, const std::function<void(Document&)>& fn, bool undoable = true);
+    // The document's name and modified state (Save, Save As, the batch).
+    void setFileState(const QString& fileName, bool modified);
     // Takes an undo snapshot of the content without changing anything (a command that
     // snapshots before it knows whether it will change the document).
     void takeSnapshot();
