@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -87,7 +88,8 @@ TEST_F(MainFormFixture, MenusFollowTheCommandTable) {
               (QStringList{"Move &Up", "Move to &Top", "Move &Down", "Move to &Bottom",
                            "&Expand All", "&Collapse All"}));
     // Commands that later work builds are shown disabled; the view commands work.
-    EXPECT_FALSE(form->action(Cmd::Open)->isEnabled());
+    EXPECT_TRUE(form->action(Cmd::Open)->isEnabled());
+    EXPECT_FALSE(form->action(Cmd::Print)->isEnabled());
     EXPECT_FALSE(form->action(Cmd::Undo)->isEnabled());
     EXPECT_FALSE(form->action(Cmd::Delete)->isEnabled());
     EXPECT_TRUE(form->action(Cmd::Exit)->isEnabled());
@@ -378,4 +380,54 @@ TEST_F(MainFormFixture, InsertPictureThroughTheDialogsAndUndo) {
     EXPECT_LT(mid.green(), 80);
     form->action(Cmd::Undo)->trigger();
     EXPECT_TRUE(form->session().page().Images.isEmpty());
+}
+
+// File > Save As through the save dialog, then the history entry in the File menu and the
+// caption; a modified document asks before File > New drops it (answered by the message box).
+TEST_F(MainFormFixture, SaveAsNamesTheWindowAndFillsTheHistory) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.vtm"));
+    form->session().edit(ChangeContent, [](Document& d) {
+        d.pages()[0].Texts.append(TTextBox(QStringLiteral("kept")));
+    });
+    std::function<void()> answer = [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files) {
+            QTimer::singleShot(20, answer);
+            return;
+        }
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(files)->accept();
+    };
+    QTimer::singleShot(20, answer);
+    form->action(Cmd::SaveAs)->trigger();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(form->windowTitle(), "Corvix - results.vtm");
+    EXPECT_FALSE(form->session().doc().Modified);
+    QAction* first = form->action(Cmd::History1);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->text().endsWith("results.vtm")) << first->text().toStdString();
+    EXPECT_FALSE(form->action(Cmd::History2)->isVisible());
+
+    // Modified, then New: the question is answered No, and the document goes.
+    form->session().edit(ChangeContent, [](Document& d) {
+        d.pages()[0].Texts.append(TTextBox(QStringLiteral("dropped")));
+    });
+    std::function<void()> no = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, no);
+            return;
+        }
+        box->button(QMessageBox::No)->click();
+    };
+    QTimer::singleShot(20, no);
+    form->action(Cmd::New)->trigger();
+    EXPECT_TRUE(form->session().page().Texts.isEmpty());
+    EXPECT_EQ(form->windowTitle(), "Corvix");
+
+    // The history entry opens the saved document again.
+    first->trigger();
+    ASSERT_EQ(form->session().page().Texts.size(), 1);
+    EXPECT_EQ(form->session().page().Texts[0].Text, "kept");
 }

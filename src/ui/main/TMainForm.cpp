@@ -1,6 +1,8 @@
 #include "ui/main/TMainForm.h"
 
 #include "app/DataCommands.h"
+#include "app/FileCommands.h"
+#include "app/FileHistory.h"
 #include "app/HandOverCommands.h"
 #include "app/ImageCommands.h"
 #include "app/ShapeCommands.h"
@@ -68,6 +70,14 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::Paste, [this] { Paste1Click(); });
     setHandler(Cmd::InsertText, [this] { Text1Click(); });
     setHandler(Cmd::Undo, [this] { Undo1Click(); });
+    setHandler(Cmd::New, [this] { fileCommand([](FileContext& c) { New1Click(c); }); });
+    setHandler(Cmd::Open, [this] { fileCommand([](FileContext& c) { Open1Click(c); }); });
+    setHandler(Cmd::Merge, [this] { fileCommand([](FileContext& c) { Merge1Click(c); }); });
+    setHandler(Cmd::Save, [this] { fileCommand([](FileContext& c) { Save1Click(c); }); });
+    setHandler(Cmd::SaveAs, [this] { fileCommand([](FileContext& c) { SaveAs1Click(c); }); });
+    for (int i = 0; i < kFileHistorySize; ++i)
+        setHandler(static_cast<Cmd>(static_cast<int>(Cmd::History1) + i),
+                   [this, i] { fileCommand([i](FileContext& c) { FileHistoryClick(c, i); }); });
     setHandler(Cmd::InsertShape, [this] { Shape1Click(); });
     setHandler(Cmd::InsertImage, [this] { Image1Click(); });
     setHandler(Cmd::GetHandedOverData, [this] { getHandedOverData(); });
@@ -86,6 +96,8 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     rebuildTabs();
     SetCaption();
     SetMenus();
+    history_ = settings_->fileHistory();
+    UpdateFileHistoryMenu();
 
     if (printer_->isVirtual())
         statusPanels_[1]->setText(
@@ -143,8 +155,10 @@ void TMainForm::buildMenus() {
         } else if (ci.separatorBefore) {
             QAction* sep = top->addSeparator();
             // The separator above the file history shows only when the history has entries.
-            if (ci.id == Cmd::History1)
+            if (ci.id == Cmd::History1) {
                 sep->setVisible(false);
+                historySeparator_ = sep;
+            }
         }
         target->addAction(actions_.value(static_cast<int>(ci.id)));
     }
@@ -310,6 +324,27 @@ void TMainForm::SetMenus() {
     for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it)
         it.value()->setEnabled(handlers_.contains(it.key()) &&
                                commandAvailable(static_cast<Cmd>(it.key())));
+}
+
+void TMainForm::fileCommand(const std::function<void(FileContext&)>& command) {
+    FileContext c{*session_, *prompter_, *fileDialogs_, history_};
+    command(c);
+    UpdateFileHistoryMenu();
+    SetCaption();
+    Page1Click();
+}
+
+void TMainForm::UpdateFileHistoryMenu() {
+    for (int i = 0; i < kFileHistorySize; ++i) {
+        QAction* a = action(static_cast<Cmd>(static_cast<int>(Cmd::History1) + i));
+        const bool shown = i < history_.size();
+        a->setVisible(shown);
+        if (shown)
+            a->setText(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(ShortFileHistoryString(history_.at(i))));
+    }
+    if (historySeparator_)
+        historySeparator_->setVisible(!history_.isEmpty());
 }
 
 void TMainForm::Undo1Click() {
@@ -506,10 +541,15 @@ void TMainForm::processStartArgs() {
     if (startArgs_.any) {
         rebuildTabs();
         QStringList notes;
-        if (!startArgs_.documentPath.isEmpty())
-            notes << QStringLiteral("Opening a document from the command line is not available "
-                                    "in this version yet: \"%1\" was not opened.")
-                         .arg(startArgs_.documentPath);
+        if (!startArgs_.documentPath.isEmpty()) {
+            FileContext c{*session_, *prompter_, *fileDialogs_, history_};
+            const bool read = Open1Click(c, startArgs_.documentPath);
+            // With the hand-over word the document is a template: it stays untitled, so
+            // that the filled-in result is not saved over it by accident.
+            if (read && startArgs_.handOver)
+                session_->setFileState(QString(), false);
+            UpdateFileHistoryMenu();
+        }
         if (!notes.isEmpty()) {
             statusPanels_[1]->setText(notes.join(QLatin1Char(' ')));
             std::fprintf(stderr, "corvix: %s\n", qPrintable(notes.join(QLatin1Char(' '))));
@@ -557,6 +597,13 @@ void TMainForm::showEvent(QShowEvent* e) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
+    FileContext c{*session_, *prompter_, *fileDialogs_, history_};
+    if (!CheckFileContinue(c)) {
+        e->ignore();
+        return;
+    }
+    runTimer_->stop();
+    settings_->setFileHistory(history_);
     e->accept();
 }
 

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/DataCommands.h"
+#include "app/FileCommands.h"
 #include "app/Session.h"
 #include "data/TPlotData.h"
 #include "io/QSettingsStore.h"
@@ -58,6 +59,10 @@ class TMainForm : public QMainWindow {
     void Image1Click();
     void showFitMessages(const DataReadResult& read);
     void Undo1Click();
+    // Runs a document command of the File menu, then refreshes history, caption and view.
+    void fileCommand(const std::function<void(FileContext&)>& command);
+    void UpdateFileHistoryMenu();
+    const QStringList& fileHistory() const { return history_; }
     // Ctrl+F5, the command-line word MARRICK_DATA and every second of the run mode.
     void getHandedOverData();
     // Ctrl+F6: the run mode with its one-second timer; "Run Mode" is written on the page.
@@ -123,6 +128,8 @@ class TMainForm : public QMainWindow {
     StartArgs startArgs_;
     bool firstShow_ = true;
     QTimer* runTimer_ = nullptr;
+    QStringList history_;
+    QAction* historySeparator_ = nullptr;
 };
 
 } // namespace corvix
