@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "app/BatchCommands.h"
+#include "app/Session.h"
 #include "data/FitReport.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"
@@ -12,6 +14,7 @@ const char* kUsage =
     "Usage: corvix [DOCUMENT] [MARRICK_DATA]\n"
     "       corvix --save-as OUT DOCUMENT\n"
     "       corvix --fit-report DOCUMENT\n"
+    "       corvix --batch TEMPLATE [--emf] [--merge-delimiters] DATAFILE...\n"
     "       corvix --help | --version\n"
     "\n"
     "Corvix composes printable pages of scientific and engineering graphs.\n"
@@ -24,6 +27,10 @@ const char* kUsage =
     "                 current version (the file OUT replaces becomes backup.~tm)\n"
     "  --fit-report DOCUMENT\n"
     "                 print the curve-fit report of every data set of the document\n"
+    "  --batch TEMPLATE [--emf] [--merge-delimiters] DATAFILE...\n"
+    "                 fill the template's first data set from each data file (read with\n"
+    "                 the set's stored import settings; --merge-delimiters takes runs of\n"
+    "                 delimiters as one) and write DATAFILE's name with .vtm beside it\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -77,6 +84,40 @@ int fitReport(const QStringList& words, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
+int batch(const QStringList& words, QTextStream& out, QTextStream& err) {
+    bool emf = false, merge = false;
+    QStringList files;
+    for (qsizetype i = 2; i < words.size(); ++i) {
+        if (words.at(i) == QLatin1String("--emf"))
+            emf = true;
+        else if (words.at(i) == QLatin1String("--merge-delimiters"))
+            merge = true;
+        else
+            files << words.at(i);
+    }
+    if (words.size() < 2 || files.isEmpty())
+        return usageError(words.first(), err);
+    std::optional<Document> doc = readForCli(words.at(1), err);
+    if (!doc)
+        return 1;
+    if (emf)
+        err << "corvix: metafiles are not written by this version yet; writing documents "
+               "only\n";
+    VirtualPrinter printer;
+    Session session(printer);
+    session.replaceDocument(std::move(*doc));
+    const BatchResult r =
+        runBatch(session, files, importSettingsOf(session.doc().plotDatas().value(0), merge),
+                 SeriesTemplateList());
+    for (const QString& w : r.written)
+        out << w << "\n";
+    if (r.error) {
+        err << "corvix: " << r.error->text << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool isCliInvocation(const QStringList& words) {
@@ -97,6 +138,8 @@ int runCli(const QStringList& words, QTextStream& out, QTextStream& err) {
         return saveAs(words, err);
     if (opt == QLatin1String("--fit-report"))
         return fitReport(words, out, err);
+    if (opt == QLatin1String("--batch"))
+        return batch(words, out, err);
     err << "corvix: unknown option '" << opt << "'\n"
         << "Try 'corvix --help' for the options this version knows.\n";
     return 2;

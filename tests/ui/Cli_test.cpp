@@ -93,3 +93,32 @@ TEST(Cli, BadUseAndBadFiles) {
     EXPECT_EQ(noSave.status, 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("out.vtm")));
 }
+
+TEST(Cli, BatchWritesADocumentPerFile) {
+    QTemporaryDir dir;
+    Document doc = CreateData();
+    TPlotData set;
+    set.Delimiter1 = " ";
+    set.Delimiter2 = "";
+    set.addColumn({}).setCells({"0"});
+    set.addColumn({}).setCells({"0"});
+    doc.plotDatas().append(set);
+    const QString tpl = dir.filePath("template.vtm");
+    QFile t(tpl);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(WriteDocumentBytes(doc));
+    t.close();
+    for (const char* name : {"a.txt", "b.dat"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1  2\n3  4\n");
+    }
+    const CliRun r =
+        cli({"--batch", tpl, "--merge-delimiters", dir.filePath("a.txt"), dir.filePath("b.dat")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const DocumentRead b = ReadDocument(dir.filePath("b.vtm"));
+    ASSERT_FALSE(b.error.has_value());
+    EXPECT_EQ(b.doc.plotDatas()[0].Columns.size(), 2) << "runs of spaces merged";
+    EXPECT_EQ(b.doc.plotDatas()[0].Columns[1].cell(1), "4");
+    EXPECT_EQ(cli({"--batch", tpl}).status, 2);
+}

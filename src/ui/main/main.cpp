@@ -2,7 +2,7 @@
 #include "cli/Cli.h"
 #include "ui/main/TMainForm.h"
 #include <QApplication>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -12,7 +12,11 @@ int main(int argc, char** argv) {
         words << QString::fromLocal8Bit(argv[i]);
 
     if (corvix::isCliInvocation(words)) {
-        QCoreApplication app(argc, argv);
+        // No window, but text is measured with the real fonts (layout before writing): a GUI
+        // application on the offscreen platform unless one was asked for.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
         QTextStream out(stdout), err(stderr);
         return corvix::runCli(words, out, err);
     }

@@ -1,0 +1,86 @@
+#include "app/BatchCommands.h"
+
+#include "data/CurveFit.h"
+#include "io/DocumentFile.h"
+#include "io/SafeSave.h"
+#include <QDir>
+#include <QFileInfo>
+
+namespace corvix {
+
+ImportSettings importSettingsOf(const TPlotData& set, bool consecutive) {
+    ImportSettings s;
+    const QString& d1 = set.Delimiter1;
+    const QString& d2 = set.Delimiter2;
+    if (d1 == QLatin1String("\t") && d2.isEmpty())
+        s.Delimiter = dcTab;
+    else if (d1 == QLatin1String(" ") && d2 == QLatin1String("\t"))
+        s.Delimiter = dcTabOrSpace;
+    else if (d1 == QLatin1String(" ") && d2.isEmpty())
+        s.Delimiter = dcSpace;
+    else if (d1 == QLatin1String(",") && d2 == QLatin1String(" "))
+        s.Delimiter = dcCommaOrSpace;
+    else if (d1 == QLatin1String(",") && d2.isEmpty())
+        s.Delimiter = dcComma;
+    else {
+        s.Delimiter = dcOther;
+        s.Other = d1.left(5);
+    }
+    s.Rows = set.Rows;
+    s.ColumnMode = set.ColumnMode;
+    if (set.ColumnMode == 2) {
+        s.First = set.From;
+        s.Second = set.To;
+    } else {
+        s.RangeFrom = set.From;
+        s.RangeTo = set.To;
+    }
+    s.Consecutive = consecutive;
+    return s;
+}
+
+QString batchDocumentPath(const QString& dataFile) {
+    const QFileInfo fi(dataFile);
+    const QString base = fi.suffix().isEmpty()
+                             ? fi.fileName()
+                             : fi.fileName().left(fi.fileName().size() - fi.suffix().size() - 1);
+    return fi.absoluteDir().filePath(base + QStringLiteral(".vtm"));
+}
+
+BatchResult runBatch(Session& session, const QStringList& files, const ImportSettings& settings,
+                     const SeriesTemplateList& templates) {
+    BatchResult result;
+    if (session.doc().plotDatas().isEmpty()) {
+        result.error = makeError(texts::batchNeedsDataSet());
+        return result;
+    }
+    for (const QString& file : files) {
+        std::optional<Error> failed;
+        session.edit(
+            ChangeContent | ChangeData,
+            [&](Document& d) {
+                TPlotData& set = d.plotDatas()[0];
+                const Outcome<ImportSummary> read = ImportFileInto(file, settings, set, templates);
+                if (!read.ok())
+                    failed = read.error();
+                ComputeFits(set);
+            },
+            false);
+        if (failed) {
+            result.error = failed;
+            return result;
+        }
+        const QString out = batchDocumentPath(file);
+        session.relayout();
+        const Outcome<void> written = writeFileSafely(out, WriteDocumentBytes(session.doc()));
+        if (!written.ok()) {
+            result.error = written.error();
+            return result;
+        }
+        session.setFileState(out, false);
+        result.written.append(out);
+    }
+    return result;
+}
+
+} // namespace corvix
