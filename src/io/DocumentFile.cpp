@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cmath>
+#include <vector>
 
 namespace corvix {
 
@@ -842,18 +843,36 @@ class DocWriter : public RecordWriter {
     }
 };
 
-QString numbersLine(std::initializer_list<double> values, int width, int decimals) {
+// Fields of a fixed width side by side. While every value fits, the line is exactly the
+// fields (the reader cuts it by width); a value too wide for its field would run into its
+// neighbour and make the line unreadable, so then a field that would touch the one before
+// it is set apart by a space (a minus sign sets itself apart).
+QString fieldsLine(const std::vector<std::string>& fields, int width) {
+    bool overflow = false;
+    for (const std::string& f : fields)
+        overflow = overflow || f.size() > size_t(width);
     std::string s;
-    for (double v : values)
-        s += formatFixed(storable(v), width, decimals);
+    for (const std::string& f : fields) {
+        if (overflow && !s.empty() && s.back() != ' ' && !f.empty() && f.front() != ' ' &&
+            f.front() != '-')
+            s += ' ';
+        s += f;
+    }
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
+QString numbersLine(std::initializer_list<double> values, int width, int decimals) {
+    std::vector<std::string> fields;
+    for (double v : values)
+        fields.push_back(formatFixed(storable(v), width, decimals));
+    return fieldsLine(fields, width);
+}
+
 QString integersLine(std::initializer_list<long long> values) {
-    std::string s;
+    std::vector<std::string> fields;
     for (long long v : values)
-        s += formatI10(v);
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+        fields.push_back(formatI10(v));
+    return fieldsLine(fields, 10);
 }
 
 // A text's lines, split at CR LF, CR or LF; an empty text is one empty line.

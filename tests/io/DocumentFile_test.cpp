@@ -391,6 +391,22 @@ TEST_F(DocumentFileTest, NumbersThatRunIntoEachOtherOnOneLineAreStillApart) {
     EXPECT_EQ(read.doc.pages()[0].XMax, -1000000000);
 }
 
+// A positive value too wide for its field would run into the field before it ("5.0002333…")
+// and the file could not be read back: such a line sets its fields apart.
+TEST_F(DocumentFileTest, AValueTooWideForItsFieldIsSetApart) {
+    Document doc = CreateData();
+    doc.settings.Dot = 2333333333333333333.0;
+    doc.pages()[0].XMax = 2147483647;
+    const QByteArray bytes = WriteDocumentBytes(doc);
+    const QStringList lines = fileLines(bytes);
+    EXPECT_EQ(lines[22], "     5.000 2333333333333333504.000     2.000");
+    const DocumentRead read = ReadDocumentBytes(bytes, QString());
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    EXPECT_EQ(read.doc.settings.Dot, 2333333333333333333.0);
+    EXPECT_EQ(read.doc.pages()[0].XMax, 2147483647);
+    EXPECT_EQ(WriteDocumentBytes(read.doc), bytes);
+}
+
 TEST_F(DocumentFileTest, NumbersThatAreNotFiniteAreStoredAsZero) {
     Document doc = CreateData();
     doc.settings.Dash = std::numeric_limits<double>::quiet_NaN();
