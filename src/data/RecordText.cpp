@@ -20,9 +20,6 @@ long long colourNumber(TColor c) {
     return static_cast<std::int32_t>(c);
 }
 
-constexpr int kMaxPenWidth = 10000;
-constexpr int kMaxFontSize = 10000;
-
 } // namespace
 
 void RecordWriter::writeI(long long v) {
@@ -161,25 +158,11 @@ bool RecordReader::readB() {
 }
 
 TPen RecordReader::readPen() {
-    TPen pen;
-    int width = readI(0, kMaxPenWidth);
-    // Version 1 files hold doubled widths: halves go up, as files of that age expect
-    // (5 reads as 3), and a width never drops below 1.
-    if (version_ < 2)
-        width = std::max(1, (width + 1) / 2);
-    pen.Width = width;
-    pen.Color = static_cast<TColor>(readI());
-    pen.Style = readI(psSolid, psInsideFrame);
-    return pen;
+    return readPenRecord(*this);
 }
 
 TFont RecordReader::readFont() {
-    TFont font;
-    font.Name = readS();
-    font.Style = readI(0, fsBold | fsItalic | fsUnderline | fsStrikeOut);
-    font.Size = readI(1, kMaxFontSize);
-    font.Color = static_cast<TColor>(readI());
-    return font;
+    return readFontRecord(*this);
 }
 
 void RecordReader::skipLine() {

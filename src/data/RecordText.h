@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -40,6 +41,33 @@ class RecordWriter {
 
 // Reads fields in order. The first failure is kept: later reads return defaults and ok()
 // stays false, so a record is read straight through and checked once.
+// The pen and font records, for any reader of stored lines (this one, and the document
+// reader that streams its file): `R` has readI(min, max), readS() and version().
+constexpr int kMaxStoredPenWidth = 10000;
+constexpr int kMaxStoredFontSize = 10000;
+
+template <class R> TPen readPenRecord(R& r) {
+    TPen pen;
+    int width = r.readI(0, kMaxStoredPenWidth);
+    // Version 1 files hold doubled widths: halves go up, as files of that age expect
+    // (5 reads as 3), and a width never drops below 1.
+    if (r.version() < 2)
+        width = std::max(1, (width + 1) / 2);
+    pen.Width = width;
+    pen.Color = static_cast<TColor>(r.readI(INT_MIN, INT_MAX));
+    pen.Style = r.readI(psSolid, psInsideFrame);
+    return pen;
+}
+
+template <class R> TFont readFontRecord(R& r) {
+    TFont font;
+    font.Name = r.readS();
+    font.Style = r.readI(0, fsBold | fsItalic | fsUnderline | fsStrikeOut);
+    font.Size = r.readI(1, kMaxStoredFontSize);
+    font.Color = static_cast<TColor>(r.readI(INT_MIN, INT_MAX));
+    return font;
+}
+
 class RecordReader {
   public:
     // `where` names the source in messages (a file name).

@@ -229,26 +229,8 @@ class DocReader {
         return *v;
     }
 
-    TPen readPen() {
-        TPen pen;
-        int width = readI(0, kMaxPenWidth);
-        // Version 1 files hold doubled widths: halves go up (5 reads as 3), never below 1.
-        if (version_ < 2)
-            width = std::max(1, (width + 1) / 2);
-        pen.Width = width;
-        pen.Color = static_cast<TColor>(readI());
-        pen.Style = readI(psSolid, psInsideFrame);
-        return pen;
-    }
-
-    TFont readFont() {
-        TFont font;
-        font.Name = readS();
-        font.Style = readI(0, fsBold | fsItalic | fsUnderline | fsStrikeOut);
-        font.Size = readI(1, kMaxFontSize);
-        font.Color = static_cast<TColor>(readI());
-        return font;
-    }
+    TPen readPen() { return readPenRecord(*this); }
+    TFont readFont() { return readFontRecord(*this); }
 
     // The column style record, shared with series templates: read through the record
     // reader over the lines it can take at most (blank lines before numbers included).
@@ -336,8 +318,6 @@ class DocReader {
     static int integer(double v) { return static_cast<int>(v); }
 
   private:
-    static constexpr int kMaxPenWidth = 10000;
-    static constexpr int kMaxFontSize = 10000;
     static constexpr int kStyleLines = 40; // the longest column style record
 
     LineSource& src_;
