@@ -228,8 +228,9 @@ TEST_F(MainFormFixture, InsertedTextShowsAtEveryZoom) {
         const QImage img = form->PaintBox()->snapshot();
         ASSERT_EQ(form->PaintBox()->rendered().texts.size(), 1);
         const QRect r = form->PaintBox()->rendered().texts[0].intersected(img.rect());
-        if (r.isEmpty())
-            continue; // scrolled off at this zoom: nothing to look at
+        // The box sits at the centre of the view it was inserted in, so every zoom, which keeps
+        // that centre, shows it.
+        ASSERT_FALSE(r.isEmpty()) << zoom;
         // Yellow fill and dark text inside the drawn rectangle.
         int yellow = 0, dark = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -399,9 +400,12 @@ TEST_F(MainFormFixture, SaveAsNamesTheWindowAndFillsTheHistory) {
         files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog*>(files)->accept();
     };
+    typeZoom("200");
+    const ViewWindow zoomed = form->session().view();
     QTimer::singleShot(20, answer);
     form->action(Cmd::SaveAs)->trigger();
     ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(form->session().view(), zoomed) << "saving keeps the view";
     EXPECT_EQ(form->windowTitle(), "Corvix - results.vtm");
     EXPECT_FALSE(form->session().doc().Modified);
     QAction* first = form->action(Cmd::History1);

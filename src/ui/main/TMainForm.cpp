@@ -73,8 +73,9 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::New, [this] { fileCommand([](FileContext& c) { New1Click(c); }); });
     setHandler(Cmd::Open, [this] { fileCommand([](FileContext& c) { Open1Click(c); }); });
     setHandler(Cmd::Merge, [this] { fileCommand([](FileContext& c) { Merge1Click(c); }); });
-    setHandler(Cmd::Save, [this] { fileCommand([](FileContext& c) { Save1Click(c); }); });
-    setHandler(Cmd::SaveAs, [this] { fileCommand([](FileContext& c) { SaveAs1Click(c); }); });
+    setHandler(Cmd::Save, [this] { fileCommand([](FileContext& c) { Save1Click(c); }, false); });
+    setHandler(Cmd::SaveAs,
+               [this] { fileCommand([](FileContext& c) { SaveAs1Click(c); }, false); });
     for (int i = 0; i < kFileHistorySize; ++i)
         setHandler(static_cast<Cmd>(static_cast<int>(Cmd::History1) + i),
                    [this, i] { fileCommand([i](FileContext& c) { FileHistoryClick(c, i); }); });
@@ -326,12 +327,13 @@ void TMainForm::SetMenus() {
                                commandAvailable(static_cast<Cmd>(it.key())));
 }
 
-void TMainForm::fileCommand(const std::function<void(FileContext&)>& command) {
+void TMainForm::fileCommand(const std::function<void(FileContext&)>& command, bool showWholePage) {
     FileContext c{*session_, *prompter_, *fileDialogs_, history_};
     command(c);
     UpdateFileHistoryMenu();
     SetCaption();
-    Page1Click();
+    if (showWholePage)
+        Page1Click();
 }
 
 void TMainForm::UpdateFileHistoryMenu() {

@@ -59,8 +59,9 @@ class TMainForm : public QMainWindow {
     void Image1Click();
     void showFitMessages(const DataReadResult& read);
     void Undo1Click();
-    // Runs a document command of the File menu, then refreshes history, caption and view.
-    void fileCommand(const std::function<void(FileContext&)>& command);
+    // Runs a document command of the File menu, then refreshes history and caption; the
+    // commands that bring in another document also show its whole page (saving keeps the view).
+    void fileCommand(const std::function<void(FileContext&)>& command, bool showWholePage = true);
     void UpdateFileHistoryMenu();
     const QStringList& fileHistory() const { return history_; }
     // Ctrl+F5, the command-line word MARRICK_DATA and every second of the run mode.
