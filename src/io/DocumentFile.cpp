@@ -737,7 +737,7 @@ DocumentRead readCore(QIODevice& dev, const QString& documentDir, const QString&
     if (version > 1)
         s.HalfGridPen = r.readPen();
     s.MinorGridPen = r.readPen();
-    r.readI(); // reserved
+    s.Reserved = r.readI();
     s.DefaultTextFont = r.readFont();
     if (version < 5)
         r.readI(); // read and ignored
@@ -1109,7 +1109,7 @@ QByteArray WriteDocumentBytes(const Document& doc) {
     w.writePen(s.GridPen);
     w.writePen(s.HalfGridPen);
     w.writePen(s.MinorGridPen);
-    w.writeI(0); // reserved
+    w.writeI(s.Reserved);
     w.writeFont(s.DefaultTextFont);
     w.writeS(numbersLine({s.Dash, s.Dot, s.Space}, 10, 3));
     for (bool b : {s.SnapPlot, s.SnapText, s.SnapShape, s.SnapPicture, s.PlotDataOnTop})

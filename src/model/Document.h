@@ -31,6 +31,8 @@ struct DocumentSettings {
     TPen MinorGridPen{1, clSilver, psSolid};
     TFont DefaultTextFont{QStringLiteral("Arial"), 0, 10.0, clBlack};
     bool PlotDataOnTop = true;
+    // Kept from the file it was read from and written back as it was; nothing uses it.
+    int Reserved = 0;
     friend bool operator==(const DocumentSettings&, const DocumentSettings&) = default;
 };
 

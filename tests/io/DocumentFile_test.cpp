@@ -662,6 +662,11 @@ TEST_F(DocumentFileTest, Version16HasNoVectorFields) {
     EXPECT_TRUE((y.Plots == QList<TPlotRef>{TPlotRef(0, 0)}));
     EXPECT_EQ(y.cells(), (QStringList{"y", "1", "4"}));
     EXPECT_EQ(set.Columns[0].Role, roleNone); // the X column
+
+    // The header's reserved number goes back into the file as it came.
+    EXPECT_EQ(read.doc.settings.Reserved, 7);
+    const QStringList lines = fileLines(WriteDocumentBytes(read.doc));
+    EXPECT_EQ(lines.mid(16, 3), (QStringList{"0", "7", "Arial"}));
 }
 
 TEST_F(DocumentFileTest, Version11SetsTheSplineOrder) {
