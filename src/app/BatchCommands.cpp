@@ -1,5 +1,6 @@
 #include "app/BatchCommands.h"
 
+#include "app/FileHistory.h"
 #include "data/CurveFit.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"
@@ -39,16 +40,28 @@ ImportSettings importSettingsOf(const TPlotData& set, bool consecutive) {
     return s;
 }
 
-QString batchDocumentPath(const QString& dataFile) {
+namespace {
+
+QString withExtension(const QString& dataFile, const QString& extension) {
     const QFileInfo fi(dataFile);
     const QString base = fi.suffix().isEmpty()
                              ? fi.fileName()
                              : fi.fileName().left(fi.fileName().size() - fi.suffix().size() - 1);
-    return fi.absoluteDir().filePath(base + QStringLiteral(".vtm"));
+    return fi.absoluteDir().filePath(base + extension);
+}
+
+} // namespace
+
+QString batchDocumentPath(const QString& dataFile) {
+    return withExtension(dataFile, QStringLiteral(".vtm"));
+}
+
+QString batchMetafilePath(const QString& dataFile) {
+    return withExtension(dataFile, QStringLiteral(".emf"));
 }
 
 BatchResult runBatch(Session& session, const QStringList& files, const ImportSettings& settings,
-                     const SeriesTemplateList& templates) {
+                     const SeriesTemplateList& templates, const BatchMetafileWriter& saveMetafile) {
     BatchResult result;
     if (session.doc().plotDatas().isEmpty()) {
         result.error = makeError(texts::batchNeedsDataSet());
@@ -79,8 +92,45 @@ BatchResult runBatch(Session& session, const QStringList& files, const ImportSet
         }
         session.setFileState(out, false);
         result.written.append(out);
+        if (saveMetafile) {
+            if (std::optional<Error> e = saveMetafile(batchMetafilePath(file))) {
+                result.error = e;
+                return result;
+            }
+        }
     }
     return result;
+}
+
+bool CreateFilesfromBatch1Click(FileContext& c, const BatchUi& ui,
+                                const SeriesTemplateList& templates) {
+    if (!CheckFileContinue(c))
+        return false;
+    const std::optional<QStringList> files = c.files.openFiles(
+        texts::batchFilesTitle(), texts::batchFilesFilter(), dialogDirectory(c.session));
+    if (!files || files->isEmpty())
+        return false;
+    const bool metafiles =
+        c.prompter.confirm(texts::batchMetafileQuestion(), Buttons::YesNo) == Button::Yes;
+    const std::optional<ImportSettings> settings = ui.importFormat();
+    if (!settings)
+        return false;
+    // Refused before any file is touched, so the question comes before the metafile check.
+    if (c.session.doc().plotDatas().isEmpty()) {
+        c.prompter.error(texts::batchNeedsDataSet());
+        return false;
+    }
+    if (metafiles && !ui.saveMetafile)
+        c.prompter.information(texts::batchMetafilesUnavailable());
+    const BatchResult r = runBatch(c.session, *files, *settings, templates,
+                                   metafiles ? ui.saveMetafile : BatchMetafileWriter{});
+    if (!r.written.isEmpty())
+        SetFileHistoryStrings(c.history, c.session.doc().FileName);
+    if (r.error) {
+        c.prompter.error(r.error->text, r.error->helpTopic);
+        return false;
+    }
+    return true;
 }
 
 } // namespace corvix

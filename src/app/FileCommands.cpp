@@ -7,15 +7,15 @@
 
 namespace corvix {
 
+QString dialogDirectory(const Session& s) {
+    const QString& f = s.doc().FileName;
+    return f.isEmpty() ? QString() : QFileInfo(f).absolutePath();
+}
+
 namespace {
 
 QString shownName(const QString& path) {
     return QFileInfo(path).fileName();
-}
-
-QString dialogDir(const Session& s) {
-    const QString& f = s.doc().FileName;
-    return f.isEmpty() ? QString() : QFileInfo(f).absolutePath();
 }
 
 void showReadProblems(FileContext& c, const DocumentRead& read) {
@@ -56,8 +56,8 @@ bool Save1Click(FileContext& c) {
 }
 
 bool SaveAs1Click(FileContext& c) {
-    const std::optional<QString> path =
-        c.files.saveFile(QStringLiteral("Save"), texts::documentSaveFilter(), dialogDir(c.session));
+    const std::optional<QString> path = c.files.saveFile(
+        QStringLiteral("Save"), texts::documentSaveFilter(), dialogDirectory(c.session));
     if (!path)
         return false;
     QString p = *path;
@@ -78,7 +78,7 @@ bool openDocument(FileContext& c, const QString& given) {
     QString path = given;
     if (path.isEmpty()) {
         const std::optional<QString> chosen = c.files.openFile(
-            QStringLiteral("Open"), texts::documentOpenFilter(), dialogDir(c.session));
+            QStringLiteral("Open"), texts::documentOpenFilter(), dialogDirectory(c.session));
         if (!chosen)
             return false;
         path = *chosen;
@@ -106,7 +106,7 @@ bool Merge1Click(FileContext& c, const QString& given) {
     QString path = given;
     if (path.isEmpty()) {
         const std::optional<QString> chosen = c.files.openFile(
-            QStringLiteral("Merge"), texts::documentOpenFilter(), dialogDir(c.session));
+            QStringLiteral("Merge"), texts::documentOpenFilter(), dialogDirectory(c.session));
         if (!chosen)
             return false;
         path = *chosen;

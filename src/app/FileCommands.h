@@ -42,6 +42,10 @@ struct FileContext {
 // false when the command should stop (Cancel, or a save that failed or was cancelled).
 bool CheckFileContinue(FileContext& c);
 
+// Where the file dialogs start: the document's directory, or the dialog's own choice when
+// the document is untitled.
+QString dialogDirectory(const Session& s);
+
 // Writes the document to `path`: laid out first, written safely, then named after `path`,
 // not modified, and first in the history. An error is shown and leaves everything as it was.
 bool saveDocumentAs(FileContext& c, const QString& path);

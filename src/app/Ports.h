@@ -97,6 +97,15 @@ class FileDialogPort {
                                             const QString& dir = {}) = 0;
     virtual std::optional<QString> saveFile(const QString& title, const QString& filter,
                                             const QString& dir = {}) = 0;
+    // Several files chosen at once, in the order the dialog gives them; nothing when
+    // cancelled. A port without a multiple chooser offers one file.
+    virtual std::optional<QStringList> openFiles(const QString& title, const QString& filter,
+                                                 const QString& dir = {}) {
+        const std::optional<QString> one = openFile(title, filter, dir);
+        if (!one)
+            return std::nullopt;
+        return QStringList{*one};
+    }
 };
 
 class HelpPort {

@@ -1,6 +1,7 @@
 // The batch: the document as a template, a document per data file.
 #include "app/BatchCommands.h"
 #include "io/DocumentFile.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -85,4 +86,128 @@ TEST_F(BatchFixture, ATemplateWithoutADataSetTouchesNoFile) {
 TEST(BatchPaths, ExtensionReplacedOrAdded) {
     EXPECT_EQ(batchDocumentPath("/d/run.1.txt"), "/d/run.1.vtm");
     EXPECT_EQ(batchDocumentPath("/d/c"), "/d/c.vtm");
+}
+
+namespace {
+
+struct BatchPrompter : Prompter {
+    QList<Button> answers; // taken in order; No when none left
+    QStringList asked, errors, notes;
+    void error(const QString& text, int) override { errors << text; }
+    void warning(const QString& text, int) override { errors << text; }
+    void information(const QString& text, int) override { notes << text; }
+    Button confirm(const QString& text, Buttons, int) override {
+        asked << text;
+        return answers.isEmpty() ? Button::No : answers.takeFirst();
+    }
+};
+
+struct ManyFiles : FileDialogPort {
+    std::optional<QStringList> chosen;
+    QString title, filter;
+    std::optional<QString> openFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QStringList> openFiles(const QString& t, const QString& f,
+                                         const QString&) override {
+        title = t;
+        filter = f;
+        return chosen;
+    }
+};
+
+struct BatchCommandFixture : BatchFixture {
+    BatchPrompter prompter;
+    ManyFiles files;
+    QStringList history;
+    FileContext c{session, prompter, files, history};
+    QStringList metafiles;
+    int formatShown = 0;
+    BatchUi ui() {
+        BatchUi u;
+        u.importFormat = [this]() -> std::optional<ImportSettings> {
+            ++formatShown;
+            ImportSettings s;
+            s.Delimiter = dcComma;
+            return s;
+        };
+        u.saveMetafile = [this](const QString& path) -> std::optional<Error> {
+            metafiles << path;
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly))
+                return makeError(QStringLiteral("cannot write %1").arg(path));
+            return std::nullopt;
+        };
+        return u;
+    }
+};
+
+} // namespace
+
+TEST_F(BatchCommandFixture, ChosenFilesBecomeDocumentsAndMetafilesWhenAsked) {
+    templateWithCommaSet();
+    session.setFileState(QString(), false);
+    files.chosen = QStringList{put("a.txt", "1,10\n"), put("b.dat", "2,20\n"), put("c", "3,30\n")};
+    prompter.answers = {Button::Yes}; // metafiles
+    ASSERT_TRUE(CreateFilesfromBatch1Click(c, ui(), {}));
+    EXPECT_EQ(files.title, "Select Files");
+    EXPECT_EQ(files.filter, "All Files (*)") << "a data file without an extension can be chosen";
+    EXPECT_EQ(prompter.asked, QStringList{"Do you want to save Metafile for each plot"});
+    EXPECT_EQ(formatShown, 1) << "one format for all files";
+    for (const char* name : {"a.vtm", "b.vtm", "c.vtm", "a.emf", "b.emf", "c.emf"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromLatin1(name)))) << name;
+    EXPECT_EQ(metafiles,
+              (QStringList{dir.filePath("a.emf"), dir.filePath("b.emf"), dir.filePath("c.emf")}));
+    EXPECT_EQ(session.doc().FileName, dir.filePath("c.vtm"));
+    EXPECT_FALSE(session.doc().Modified);
+    EXPECT_EQ(history, QStringList{dir.filePath("c.vtm")});
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_F(BatchCommandFixture, NothingIsWrittenWhenAStepIsCancelledOrNoDataSetIsThere) {
+    const QString a = put("a.txt", "1,10\n");
+    // No data set: refused with the message, no file written.
+    files.chosen = QStringList{a};
+    EXPECT_FALSE(CreateFilesfromBatch1Click(c, ui(), {}));
+    EXPECT_EQ(prompter.errors, QStringList{texts::batchNeedsDataSet()});
+    templateWithCommaSet();
+    session.setFileState(QString(), false);
+    // Files dialog cancelled.
+    files.chosen.reset();
+    EXPECT_FALSE(CreateFilesfromBatch1Click(c, ui(), {}));
+    // Format dialog cancelled.
+    files.chosen = QStringList{a};
+    BatchUi cancelling = ui();
+    cancelling.importFormat = [] { return std::optional<ImportSettings>(); };
+    EXPECT_FALSE(CreateFilesfromBatch1Click(c, cancelling, {}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.vtm")));
+    EXPECT_TRUE(history.isEmpty());
+}
+
+TEST_F(BatchCommandFixture, UnsavedWorkIsAskedAboutFirstAndAMetafileErrorEndsTheRun) {
+    templateWithCommaSet(); // modified, untitled
+    files.chosen = QStringList{put("a.txt", "1,10\n")};
+    prompter.answers = {Button::Cancel};
+    EXPECT_FALSE(CreateFilesfromBatch1Click(c, ui(), {}));
+    EXPECT_EQ(prompter.asked.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("a.vtm")));
+
+    session.setFileState(QString(), false);
+    const QString b = put("b.txt", "2,20\n");
+    files.chosen = QStringList{dir.filePath("a.txt"), b};
+    prompter.answers = {Button::Yes};
+    QDir(dir.path()).mkdir("a.emf"); // a directory where the metafile should go
+    EXPECT_FALSE(CreateFilesfromBatch1Click(c, ui(), {}));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.vtm")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("b.vtm")));
+    EXPECT_EQ(history, QStringList{dir.filePath("a.vtm")});
+}
+
+TEST(BatchPaths, MetafileBesideTheDataFile) {
+    EXPECT_EQ(batchMetafilePath("/d/run.1.txt"), "/d/run.1.emf");
+    EXPECT_EQ(batchMetafilePath("/d/c"), "/d/c.emf");
 }

@@ -1,3 +1,4 @@
+#include "ui/data/TImportForm.h"
 #include "ui/dialogs/TInsertTextForm.h"
 #include "ui/dialogs/TPictureForm.h"
 #include "ui/dialogs/TShapeForm.h"
@@ -434,4 +435,71 @@ TEST_F(MainFormFixture, SaveAsNamesTheWindowAndFillsTheHistory) {
     first->trigger();
     ASSERT_EQ(form->session().page().Texts.size(), 1);
     EXPECT_EQ(form->session().page().Texts[0].Text, "kept");
+}
+
+// File > Create Files from Batch through the real dialogs: two data files chosen at once,
+// no metafiles, the import format dialog shown in batch mode once; a document beside each.
+TEST_F(MainFormFixture, BatchFromTheFileMenuWritesADocumentPerDataFile) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.txt", "b"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1\t10\n2\t20\n");
+    }
+    form->session().edit(ChangeContent | ChangeData, [](Document& d) {
+        d.pages()[0].Plots.append(TPlotBox());
+        TPlotData set;
+        set.Name = QStringLiteral("Template");
+        TDataArray x, y;
+        x.setCells({QStringLiteral("0")});
+        y.setCells({QStringLiteral("0")});
+        y.Role = roleSeries;
+        y.Plots = {TPlotRef(0, 0)};
+        set.Columns = {x, y};
+        d.plotDatas().append(set);
+    });
+    form->session().setFileState(QString(), false);
+    bool batchModeSeen = false;
+    std::function<void()> format = [&] {
+        auto* dlg = qobject_cast<TImportForm*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            QTimer::singleShot(20, format);
+            return;
+        }
+        batchModeSeen = dlg->batchMode() && dlg->PlotDataDelimiterEdit->isVisible();
+        dlg->OKButton->click();
+    };
+    std::function<void()> no = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, no);
+            return;
+        }
+        EXPECT_EQ(box->text(), "Do you want to save Metafile for each plot");
+        box->button(QMessageBox::No)->click();
+        QTimer::singleShot(20, format);
+    };
+    std::function<void()> choose = [&] {
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!files) {
+            QTimer::singleShot(20, choose);
+            return;
+        }
+        EXPECT_EQ(files->windowTitle(), "Select Files");
+        EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
+        files->setDirectory(dir.path());
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("\"a.txt\" \"b\""));
+        static_cast<QDialog*>(files)->accept();
+        QTimer::singleShot(20, no);
+    };
+    QTimer::singleShot(20, choose);
+    form->action(Cmd::CreateFilesFromBatch)->trigger();
+    EXPECT_TRUE(batchModeSeen);
+    EXPECT_FALSE(form->ImportForm()->batchMode()) << "the dialog leaves batch mode";
+    EXPECT_TRUE(QFile::exists(dir.filePath("a.vtm")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("b.vtm")));
+    EXPECT_EQ(form->session().doc().FileName, dir.filePath("b.vtm"));
+    EXPECT_EQ(form->windowTitle(), "Corvix - b.vtm");
+    EXPECT_EQ(form->session().doc().plotDatas()[0].Columns[1].cell(1), "20");
 }

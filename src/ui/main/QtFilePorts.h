@@ -30,6 +30,8 @@ class QtFileDialogPort : public FileDialogPort {
                                     const QString& dir = {}) override;
     std::optional<QString> saveFile(const QString& title, const QString& filter,
                                     const QString& dir = {}) override;
+    std::optional<QStringList> openFiles(const QString& title, const QString& filter,
+                                         const QString& dir = {}) override;
 
   private:
     QWidget* parent_;

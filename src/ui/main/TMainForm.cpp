@@ -1,5 +1,6 @@
 #include "ui/main/TMainForm.h"
 
+#include "app/BatchCommands.h"
 #include "app/DataCommands.h"
 #include "app/FileCommands.h"
 #include "app/FileHistory.h"
@@ -67,6 +68,7 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
 
     setHandler(Cmd::Exit, [this] { close(); });
     setHandler(Cmd::ImportData, [this] { Import1Click(); });
+    setHandler(Cmd::CreateFilesFromBatch, [this] { CreateFilesfromBatch1Click(); });
     setHandler(Cmd::Paste, [this] { Paste1Click(); });
     setHandler(Cmd::InsertText, [this] { Text1Click(); });
     setHandler(Cmd::Undo, [this] { Undo1Click(); });
@@ -469,6 +471,24 @@ TImportForm* TMainForm::ImportForm() {
     if (!importForm_)
         importForm_ = new TImportForm(this);
     return importForm_;
+}
+
+void TMainForm::CreateFilesfromBatch1Click() {
+    BatchUi ui;
+    ui.importFormat = [this]() {
+        TImportForm* form = ImportForm();
+        form->setBatchMode(true);
+        const std::optional<ImportSettings> s = form->run(true);
+        form->setBatchMode(false);
+        if (s)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        return s;
+    };
+    fileCommand([&](FileContext& c) {
+        corvix::CreateFilesfromBatch1Click(c, ui, seriesTemplates_);
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 void TMainForm::Import1Click() {

@@ -54,6 +54,7 @@ class TMainForm : public QMainWindow {
     TImportForm* ImportForm(); // made on first use, kept for the run
     const SeriesTemplateList& seriesTemplates() const { return seriesTemplates_; }
     void Import1Click();
+    void CreateFilesfromBatch1Click();
     void Text1Click();
     void Shape1Click();
     void Image1Click();
