@@ -451,6 +451,41 @@ TEST_F(DocumentFileTest, EncodingIsWindows1252UnlessACharacterDoesNotFit) {
     EXPECT_EQ(ReadDocumentBytes(bytes, QString()).doc.pages()[0].Name, doc.pages()[0].Name);
 }
 
+// Cells are copied to the file from their stored UTF-8: line breaks become blanks, and the
+// file's encoding is chosen by the same rule as for every other text.
+TEST_F(DocumentFileTest, CellsFollowTheLineAndEncodingRules) {
+    struct Case {
+        QByteArray cell; // as stored (UTF-8, or bytes that are not)
+        QByteArray line; // as written
+    };
+    const Case cases[] = {
+        {"1.5", "1.5"},
+        {"twelve chars", "twelve chars"},
+        {"a\nb", "a b"},
+        {"\n", " "},
+        {"0123456789\r\n", "0123456789  "},
+        {"01234567\r", "01234567 "},
+        {"\r1234567890123456", " 1234567890123456"},
+        {"caf\xC3\xA9", "caf\xE9"},                 // fits Windows-1252
+        {"\xCE\xA9 ohm", "\xCE\xA9 ohm"},           // does not: the file is UTF-8
+        {"bad \xFF byte", "bad \xEF\xBF\xBD byte"}, // not UTF-8: a replacement character
+        {"\xC3\x83\xC2\xA9", "\xC3\x83\xC2\xA9"},   // its Windows-1252 bytes would read as UTF-8
+    };
+    for (const Case& c : cases) {
+        Document doc = CreateData();
+        TPlotData set;
+        set.addColumn({}).setCellUtf8(0, std::string_view(c.cell.constData(), c.cell.size()));
+        doc.plotDatas().append(set);
+        const QByteArray bytes = WriteDocumentBytes(doc);
+        EXPECT_TRUE(bytes.endsWith("\r\n1\r\n" + c.line + "\r\n")) << c.cell.toStdString();
+        const DocumentRead read = ReadDocumentBytes(bytes, QString());
+        ASSERT_TRUE(read.ok()) << c.cell.toStdString();
+        EXPECT_EQ(read.doc.plotDatas()[0].Columns[0].cellUtf8(0),
+                  QString::fromUtf8(c.cell).replace(u'\r', u' ').replace(u'\n', u' ').toStdString())
+            << c.cell.toStdString();
+    }
+}
+
 TEST_F(DocumentFileTest, ANewerVersionIsRefusedAndMergeLeavesTheDocumentAlone) {
     QByteArray bytes = WriteDocumentBytes(fullDocument(picture));
     bytes.replace(0, 2, "18");
