@@ -1,0 +1,83 @@
+#pragma once
+// "Clipboard Page Properties": which area of a page a clipboard copy (and the metafile
+// export) takes: the whole printable area, or set edges in millimetres, each of which may
+// come from the page's objects instead; and whether the copy is turned 90 degrees left.
+#include "app/Ports.h"
+#include "model/TPlotPage.h"
+#include <QDialog>
+#include <QRectF>
+#include <QSizeF>
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace corvix {
+
+// The page's clipboard-page properties as the dialog edits them.
+struct PageCopyExtents {
+    int XMin = 0, YMin = 0, XMax = 0, YMax = 0; // mm
+    bool L = false, T = false, R = true, B = true;
+    bool Rotate = false;
+    bool PageExtents = false;
+    static PageCopyExtents of(const TPlotPage& page);
+    void storeInto(TPlotPage& page) const;
+    friend bool operator==(const PageCopyExtents&, const PageCopyExtents&) = default;
+};
+
+// What the dialog's picture shows, all in millimetres from the paper's top-left corner.
+struct PageCopyPicture {
+    QSizeF paper;     // the physical page
+    QRectF printable; // the printer's printable area
+    QRectF objects;   // the page's objects together (empty when it has none)
+};
+
+class TPageCopyExtentsForm : public QDialog {
+    Q_OBJECT
+  public:
+    TPageCopyExtentsForm(Prompter& prompter, QWidget* parent = nullptr);
+
+    void setValues(const PageCopyExtents& v, const PageCopyPicture& picture = {});
+    const PageCopyExtents& values() const { return values_; }
+
+    // Shows the dialog modally; the values on OK, nothing on Cancel.
+    std::optional<PageCopyExtents> run(const PageCopyExtents& v,
+                                       const PageCopyPicture& picture = {});
+
+    // The area the picture hatches, in millimetres (for the current values).
+    QRectF hatchedArea() const;
+
+    QRadioButton* PageRadioButton = nullptr; // tag 1
+    QRadioButton* SetRadioButton = nullptr;  // tag 0
+    QSpinBox* XMinSpinEdit = nullptr;
+    QSpinBox* YMinSpinEdit = nullptr;
+    QSpinBox* XMaxSpinEdit = nullptr;
+    QSpinBox* YMaxSpinEdit = nullptr;
+    QCheckBox* LCheckBox = nullptr;
+    QCheckBox* TCheckBox = nullptr;
+    QCheckBox* RCheckBox = nullptr;
+    QCheckBox* BCheckBox = nullptr;
+    QCheckBox* RotateCheckBox = nullptr;
+    QWidget* PagePicture = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // A click on a mode button or an automatic box: the mode from the control's tag
+    // (1 = page extents), then which controls can be used.
+    void RadioButtonClick(int tag);
+    // Checks the set edges; closes with OK when they make an area.
+    void OKButtonClick();
+
+  private:
+    void updateEnabled();
+    void readControls();
+
+    Prompter& prompter_;
+    PageCopyExtents values_;
+    PageCopyPicture picture_;
+    bool loading_ = false;
+};
+
+} // namespace corvix
