@@ -1,0 +1,67 @@
+#pragma once
+// The canvas that writes an Enhanced Metafile: the metafile export, the clipboard picture and
+// the batch metafiles. Every call becomes GDI records, written straight into one buffer:
+//
+// - pens are round-capped and round-joined (a geometric pen above one pixel), brushes solid or
+//   clear, polygons filled even-odd; style 6 keeps the outline of a box figure inside its box;
+// - text is UTF-16 with one advance per character taken from the metrics the layout measured
+//   with, anchored at its top-left and turned by the font's escapement; the font record names
+//   the document's face, not the metric twin the program measures with;
+// - clip rectangles are intersections inside a saved device context, undone by restoring it;
+// - long lines are thinned by PolylineReducer exactly as on the other outputs;
+// - xor pen modes and focus rectangles exist only on raster targets: here they draw as copy and
+//   nothing.
+#include "plot/Canvas.h"
+#include <QByteArray>
+#include <QSize>
+#include <memory>
+
+namespace corvix {
+
+class EmfCanvas : public Canvas {
+  public:
+    // A picture of `size` device pixels of a reference device of dpiX × dpiY (the printer).
+    // With rotateLeft the picture is turned 90° counter-clockwise: the file's picture is
+    // size.height() wide and size.width() high, and everything is drawn through the world
+    // transform x' = y, y' = w − x (w = size.width()) — the result of playing the unturned
+    // picture into a turned metafile.
+    EmfCanvas(QSize size, int dpiX, int dpiY, bool rotateLeft = false);
+    ~EmfCanvas() override;
+    EmfCanvas(const EmfCanvas&) = delete;
+    EmfCanvas& operator=(const EmfCanvas&) = delete;
+
+    void setPen(const CanvasPen& p) override;
+    void setBrush(const CanvasBrush& b) override;
+    void setFont(const CanvasFont& f) override;
+
+    void moveTo(QPoint p) override;
+    void lineTo(QPoint p) override;
+    void polylineTo(std::span<const QPoint> pts) override;
+    void polyline(std::span<const QPoint> pts) override;
+    void polygon(std::span<const QPoint> pts) override;
+    void rectangle(int left, int top, int right, int bottom) override;
+    void ellipse(int left, int top, int right, int bottom) override;
+    void roundRect(int left, int top, int right, int bottom, int w, int h) override;
+    void arc(int left, int top, int right, int bottom, QPoint start, QPoint end) override;
+    void fillRect(const QRect& r, TColor color) override;
+    void focusRect(const QRect& r) override;
+    void setPixel(int x, int y, TColor color) override;
+    void textOut(int x, int y, const QString& text) override;
+    int textWidth(const QString& text) override;
+    int textHeight(const QString& text) override;
+    void setClipRect(const std::optional<QRect>& r) override;
+    void stretchImage(const QRect& target, const QImage& image) override;
+    void flush() override;
+
+    // Ends the picture (EOF record, header completed: bounds, frame in 0.01 mm, record
+    // count, size, handle count, reference device size in pixels and millimetres) and
+    // returns the file's bytes. Drawing after finish() is not allowed: it is ignored, and a
+    // second finish() returns the same bytes.
+    QByteArray finish();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace corvix
