@@ -40,6 +40,8 @@ QList<CommandInfo> buildTable() {
          false,
          false,
          true},
+        // PDF, SVG and PNG files of the current page or all pages.
+        {Cmd::ExportPages, file, {}, "E&xport Pages...", K(Qt::CTRL | Qt::Key_E), {}},
         {Cmd::Print,
          file,
          {},

@@ -19,6 +19,7 @@ enum class Cmd {
     Save,
     SaveAs,
     ExportMetafile,
+    ExportPages,
     Print,
     PrinterSetup,
     Exit,

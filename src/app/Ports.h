@@ -39,6 +39,13 @@ class ClipboardPort {
     // A page picture in several forms at once; any may be empty.
     virtual void setPicture(const QByteArray& emf, const QByteArray& svg,
                             const QByteArray& png) = 0;
+    // Several pages at once: a PDF of them all beside the forms of one page. A clipboard
+    // without a PDF form keeps the page's forms.
+    virtual void setPictures(const QByteArray& pdf, const QByteArray& emf, const QByteArray& svg,
+                             const QByteArray& png) {
+        (void)pdf;
+        setPicture(emf, svg, png);
+    }
 };
 
 enum class Orientation { Portrait = 0, Landscape = 1 };

@@ -41,10 +41,17 @@ void QtClipboardPort::clear() {
 
 void QtClipboardPort::setPicture(const QByteArray& emf, const QByteArray& svg,
                                  const QByteArray& png) {
+    setPictures(QByteArray(), emf, svg, png);
+}
+
+void QtClipboardPort::setPictures(const QByteArray& pdf, const QByteArray& emf,
+                                  const QByteArray& svg, const QByteArray& png) {
     QClipboard* c = clipboard();
     if (!c)
         return;
     auto* data = new QMimeData();
+    if (!pdf.isEmpty())
+        data->setData(QStringLiteral("application/pdf"), pdf);
     if (!emf.isEmpty())
         data->setData(QLatin1String(kEmfMime), emf);
     if (!svg.isEmpty())

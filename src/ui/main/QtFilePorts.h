@@ -20,6 +20,9 @@ class QtClipboardPort : public ClipboardPort {
     // Puts every form given (EMF, SVG, PNG; empty ones are left out) on the clipboard at
     // once, the PNG also as an image for programs that take only pictures.
     void setPicture(const QByteArray& emf, const QByteArray& svg, const QByteArray& png) override;
+    // The same with a PDF form ("application/pdf") of several pages.
+    void setPictures(const QByteArray& pdf, const QByteArray& emf, const QByteArray& svg,
+                     const QByteArray& png) override;
 };
 
 // The platform's file dialogs. Filters come in Qt's form: "Text (*.txt);;All Files (*)".

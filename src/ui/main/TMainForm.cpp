@@ -6,6 +6,7 @@
 #include "app/FileHistory.h"
 #include "app/HandOverCommands.h"
 #include "app/ImageCommands.h"
+#include "app/PageOutput.h"
 #include "app/ShapeCommands.h"
 #include "app/TextCommands.h"
 #include "app/Texts.h"
@@ -14,21 +15,28 @@
 #include "io/DefaultTemplate.h"
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/QtDialogPorts.h"
+#include "ui/dialogs/TExportForm.h"
 #include "ui/dialogs/TInsertTextForm.h"
+#include "ui/dialogs/TPageCopyExtentsForm.h"
 #include "ui/dialogs/TPictureForm.h"
 #include "ui/dialogs/TShapeForm.h"
 #include "ui/main/Icons.h"
+#include "ui/main/Printing.h"
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
@@ -69,6 +77,13 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::Exit, [this] { close(); });
     setHandler(Cmd::ImportData, [this] { Import1Click(); });
     setHandler(Cmd::CreateFilesFromBatch, [this] { CreateFilesfromBatch1Click(); });
+    setHandler(Cmd::ExportMetafile, [this] { SaveMetafile1Click(); });
+    setHandler(Cmd::ExportPages, [this] { ExportPages1Click(); });
+    setHandler(Cmd::Print, [this] { Print1Click(); });
+    setHandler(Cmd::PrinterSetup, [this] { PrinterSetup1Click(); });
+    setHandler(Cmd::CopyPageToClipboard, [this] { CopytoClipboard1Click(); });
+    setHandler(Cmd::CopyAllPagesToClipboard, [this] { CopyAllPagestoClipboardClick(); });
+    setHandler(Cmd::ClipboardPageProperties, [this] { PageCopyExtents1Click(); });
     setHandler(Cmd::Paste, [this] { Paste1Click(); });
     setHandler(Cmd::InsertText, [this] { Text1Click(); });
     setHandler(Cmd::Undo, [this] { Undo1Click(); });
@@ -489,6 +504,186 @@ void TMainForm::CreateFilesfromBatch1Click() {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     });
+}
+
+PrinterGeometry TMainForm::geometryOfPage(int page) {
+    const TPlotPage& p = session_->doc().pages().at(page);
+    printer_->setOrientation(p.Orientation == 1 ? Orientation::Landscape : Orientation::Portrait);
+    const PrinterGeometry g = printer_->geometry();
+    session_->pageGeometry(); // back to the current page's orientation
+    return g;
+}
+
+void TMainForm::SaveMetafile1Click() {
+    const std::optional<QString> chosen = fileDialogs_->saveFile(
+        QStringLiteral("Export Enhanced Metafile"),
+        QStringLiteral("Enhanced Metafile (*.emf);;All files (*)"), dialogDirectory(*session_));
+    if (!chosen)
+        return;
+    QString path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".emf");
+    const int page = session_->currentPage();
+    const Outcome<void> r = SaveMetafile(session_->doc(), page, geometryOfPage(page), path);
+    if (!r.ok())
+        prompter_->error(r.error().text, r.error().helpTopic);
+    else
+        statusPanels_[1]->setText(QStringLiteral("Written %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TMainForm::ExportPages1Click() {
+    if (!exportForm_) {
+        exportForm_ = new TExportForm(this);
+        exportForm_->setChoice(ExportChoice(), session_->doc().pages().size());
+    }
+    const std::optional<ExportChoice> choice = exportForm_->run(session_->doc().pages().size());
+    if (!choice)
+        return;
+    const std::optional<QString> chosen = fileDialogs_->saveFile(
+        QStringLiteral("Export Pages"), choice->filter(), dialogDirectory(*session_));
+    if (!chosen)
+        return;
+    QString path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += choice->extension();
+    QList<int> pages;
+    if (choice->allPages)
+        for (int i = 0; i < session_->doc().pages().size(); ++i)
+            pages << i;
+    else
+        pages << session_->currentPage();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Outcome<void> r = exportPages(session_->doc(), pages, *printer_, path, choice->dpi);
+    QApplication::restoreOverrideCursor();
+    session_->pageGeometry(); // the printer back at the current page's orientation
+    if (!r.ok())
+        prompter_->error(r.error().text, r.error().helpTopic);
+    else
+        statusPanels_[1]->setText(QStringLiteral("Written %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TMainForm::CopytoClipboard1Click() {
+    const int page = session_->currentPage();
+    const Outcome<void> r =
+        CopyPagetoClipboard(session_->doc(), page, geometryOfPage(page), *clipboard_);
+    if (!r.ok())
+        prompter_->error(r.error().text, r.error().helpTopic);
+}
+
+void TMainForm::CopyAllPagestoClipboardClick() {
+    // Every page as one PDF for programs that take documents, and the first page's pictures
+    // for those that take one picture.
+    QList<int> pages;
+    for (int i = 0; i < session_->doc().pages().size(); ++i)
+        pages << i;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Outcome<QByteArray> pdf = pagesPdf(session_->doc(), pages, *printer_);
+    const Outcome<PagePicture> first = pageClipboardPicture(session_->doc(), 0, geometryOfPage(0));
+    QApplication::restoreOverrideCursor();
+    if (!pdf.ok()) {
+        prompter_->error(pdf.error().text, pdf.error().helpTopic);
+        return;
+    }
+    if (first.ok())
+        clipboard_->setPictures(pdf.value(), first.value().emf, first.value().svg,
+                                first.value().png);
+    else
+        clipboard_->setPictures(pdf.value(), QByteArray(), QByteArray(), QByteArray());
+}
+
+void TMainForm::PageCopyExtents1Click() {
+    const int page = session_->currentPage();
+    const PrinterGeometry g = geometryOfPage(page);
+    PageCopyPicture picture;
+    const double mmX = 25.4 / g.dpiX, mmY = 25.4 / g.dpiY;
+    picture.paper = QSizeF(g.paper.width() * mmX, g.paper.height() * mmY);
+    picture.printable = QRectF(g.offsetX * mmX, g.offsetY * mmY, g.printable.width() * mmX,
+                               g.printable.height() * mmY);
+    if (const std::optional<QRect> o = pageObjectExtents(session_->doc(), page, g))
+        picture.objects =
+            QRectF(o->left() * mmX, o->top() * mmY, o->width() * mmX, o->height() * mmY);
+    TPageCopyExtentsForm form(*prompter_, this);
+    const std::optional<PageCopyExtents> v =
+        form.run(PageCopyExtents::of(session_->page()), picture);
+    if (!v || *v == PageCopyExtents::of(session_->page()))
+        return;
+    session_->edit(ChangeContent, [&](Document& d) { v->storeInto(d.pages()[page]); });
+}
+
+void TMainForm::Print1Click() {
+    auto* port = dynamic_cast<QtPrinterPort*>(printer_.get());
+    QPrinter* printer = port ? port->qprinter() : nullptr;
+    std::unique_ptr<QPrinter> virtualJob;
+    if (!printer) {
+        // Without a printer the job goes to a PDF file laid out like the virtual printer.
+        virtualJob = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOrientation(Orientation::Portrait);
+        configureAsVirtualPrinter(*virtualJob, printer_->geometry());
+        session_->pageGeometry();
+        const QString& name = session_->doc().FileName;
+        virtualJob->setOutputFileName(
+            name.isEmpty() ? QDir::home().filePath(QStringLiteral("Corvix.pdf"))
+                           : QFileInfo(name).absoluteDir().filePath(
+                                 QFileInfo(name).completeBaseName() + QStringLiteral(".pdf")));
+        printer = virtualJob.get();
+    }
+    const int count = session_->doc().pages().size();
+    QPrintDialog dialog(printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
+                      QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintToFile);
+    dialog.setMinMax(1, count);
+    dialog.setFromTo(1, count);
+    dialog.setPrintRange(QAbstractPrintDialog::Selection); // the page shown
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintChoice choice = PrintChoice::All;
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection:
+        choice = PrintChoice::Selection;
+        break;
+    case QAbstractPrintDialog::CurrentPage:
+        choice = PrintChoice::CurrentPage;
+        break;
+    case QAbstractPrintDialog::PageRange:
+        choice = PrintChoice::Range;
+        break;
+    default:
+        break;
+    }
+    const QList<int> pages = pagesToPrint(choice, printer->fromPage(), printer->toPage(),
+                                          session_->currentPage(), count);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<Error> e = printPages(session_->doc(), pages, *printer);
+    QApplication::restoreOverrideCursor();
+    session_->pageGeometry();
+    if (e)
+        prompter_->error(e->text, e->helpTopic);
+}
+
+void TMainForm::PrinterSetup1Click() {
+    auto* port = dynamic_cast<QtPrinterPort*>(printer_.get());
+    QPrinter* printer = port ? port->qprinter() : nullptr;
+    std::unique_ptr<QPrinter> virtualSetup;
+    if (!printer) {
+        // The virtual printer's paper is fixed; its orientation is what can be set.
+        virtualSetup = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOrientation(Orientation::Portrait);
+        configureAsVirtualPrinter(*virtualSetup, printer_->geometry());
+        NewOrientation(*virtualSetup, session_->page().Orientation);
+        printer = virtualSetup.get();
+    }
+    QPageSetupDialog dialog(printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        session_->pageGeometry();
+        return;
+    }
+    const int orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
+    printer_->setOrientation(orientation == 1 ? Orientation::Landscape : Orientation::Portrait);
+    const int page = session_->currentPage();
+    session_->edit(
+        ChangeContent,
+        [&](Document& d) { d.pages()[page].Orientation = std::uint8_t(orientation); }, false);
+    Page1Click();
 }
 
 void TMainForm::Import1Click() {

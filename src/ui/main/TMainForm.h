@@ -28,6 +28,7 @@ class QWidget;
 
 namespace corvix {
 
+class TExportForm;
 class TImportForm;
 
 class TMainForm : public QMainWindow {
@@ -55,6 +56,15 @@ class TMainForm : public QMainWindow {
     const SeriesTemplateList& seriesTemplates() const { return seriesTemplates_; }
     void Import1Click();
     void CreateFilesfromBatch1Click();
+    // Output of pages: the metafile export, PDF / SVG / PNG / EMF files, the clipboard
+    // pictures and their area, printing and the printer setup.
+    void SaveMetafile1Click();
+    void ExportPages1Click();
+    void CopytoClipboard1Click();
+    void CopyAllPagestoClipboardClick();
+    void PageCopyExtents1Click();
+    void Print1Click();
+    void PrinterSetup1Click();
     void Text1Click();
     void Shape1Click();
     void Image1Click();
@@ -105,6 +115,8 @@ class TMainForm : public QMainWindow {
     void StatusBarResize();
     void scrollBarAction(Qt::Orientation o, int action);
     void processStartArgs();
+    // The printer's geometry at page `page`'s orientation (turned back afterwards).
+    PrinterGeometry geometryOfPage(int page);
 
     std::unique_ptr<PrinterPort> printer_;
     std::unique_ptr<Session> session_;
@@ -113,6 +125,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<QtClipboardPort> clipboard_;
     std::unique_ptr<QtFileDialogPort> fileDialogs_;
     TImportForm* importForm_ = nullptr;
+    TExportForm* exportForm_ = nullptr;
     SeriesTemplateList seriesTemplates_;
     QHash<int, QAction*> actions_;
     QHash<int, std::function<void()>> handlers_;

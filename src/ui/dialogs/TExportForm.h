@@ -1,0 +1,49 @@
+#pragma once
+// "Export Pages": the format of the file (PDF, SVG, PNG, enhanced metafile), which pages a
+// PDF takes, and the resolution of a PNG. The file name is asked for afterwards.
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace corvix {
+
+struct ExportChoice {
+    enum Format { Pdf = 0, Svg = 1, Png = 2, Emf = 3 };
+    int format = Pdf;
+    bool allPages = false; // PDF only; the other formats hold the current page
+    int dpi = 150;         // PNG only
+    // The file dialog's filter and the extension of the chosen format.
+    QString filter() const;
+    QString extension() const;
+    friend bool operator==(const ExportChoice&, const ExportChoice&) = default;
+};
+
+class TExportForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TExportForm(QWidget* parent = nullptr);
+
+    void setChoice(const ExportChoice& c, int pageCount);
+    ExportChoice choice() const;
+    // Shows the dialog modally; the choice on OK, nothing on Cancel. The dialog keeps its
+    // states from one use to the next.
+    std::optional<ExportChoice> run(int pageCount);
+
+    QComboBox* FormatComboBox = nullptr;
+    QRadioButton* CurrentPageRadioButton = nullptr;
+    QRadioButton* AllPagesRadioButton = nullptr;
+    QSpinBox* DpiSpinEdit = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+  private:
+    void updateEnabled();
+    int pageCount_ = 1;
+};
+
+} // namespace corvix

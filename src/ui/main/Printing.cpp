@@ -1,0 +1,120 @@
+#include "ui/main/Printing.h"
+
+#include "plot/PageRenderer.h"
+#include "plot/PainterCanvas.h"
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+
+namespace corvix {
+
+namespace texts {
+inline QString printJobFailed() {
+    return QStringLiteral("The print job could not start.");
+}
+inline QString printPageFailed() {
+    return QStringLiteral("error");
+}
+} // namespace texts
+
+void NewOrientation(QPrinter& printer, int orientation) {
+    printer.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void configureAsVirtualPrinter(QPrinter& printer, const PrinterGeometry& portrait) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(portrait.dpiX);
+    printer.setFullPage(false);
+    const double mmPerDot = 25.4 / portrait.dpiX;
+    const QPageSize size(
+        QSizeF(portrait.paper.width() * mmPerDot, portrait.paper.height() * mmPerDot),
+        QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const double left = portrait.offsetX * mmPerDot;
+    const double top = portrait.offsetY * mmPerDot;
+    const double right =
+        (portrait.paper.width() - portrait.offsetX - portrait.printable.width()) * mmPerDot;
+    const double bottom =
+        (portrait.paper.height() - portrait.offsetY - portrait.printable.height()) * mmPerDot;
+    printer.setPageLayout(QPageLayout(
+        size, QPageLayout::Portrait, QMarginsF(left, top, right, bottom), QPageLayout::Millimeter));
+}
+
+PrinterGeometry printerGeometry(const QPrinter& printer) {
+    PrinterGeometry g;
+    g.dpiX = printer.resolution();
+    g.dpiY = printer.resolution();
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    g.paper = paper.size().toSize();
+    g.offsetX = qRound(page.left() - paper.left());
+    g.offsetY = qRound(page.top() - paper.top());
+    g.printable = page.size().toSize();
+    return g;
+}
+
+std::optional<Error> printPages(const Document& doc, const QList<int>& pages, QPrinter& printer) {
+    if (pages.isEmpty())
+        return std::nullopt;
+    const auto orientationOf = [&](int page) {
+        return int(doc.content.Pages.at(page).Orientation);
+    };
+    NewOrientation(printer, orientationOf(pages.first()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return makeError(texts::printJobFailed());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const int page = pages.at(i);
+        if (i > 0) {
+            // The orientation of the next device page is set before it is begun.
+            if (orientationOf(page) != orientationOf(pages.at(i - 1)))
+                NewOrientation(printer, orientationOf(page));
+            if (!printer.newPage()) {
+                painter.end();
+                return makeError(texts::printPageFailed());
+            }
+        }
+        const PrinterGeometry g = printerGeometry(printer);
+        // The painter's origin is the printable area's corner, as the printer path expects.
+        painter.save();
+        painter.setClipRect(QRect(QPoint(0, 0), g.printable));
+        {
+            PainterCanvas canvas(painter);
+            PageRenderer::render(doc, page,
+                                 OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY),
+                                 canvas, {}, g.paper);
+            canvas.flush();
+        }
+        painter.restore();
+    }
+    if (!painter.end())
+        return makeError(texts::printJobFailed());
+    return std::nullopt;
+}
+
+QList<int> pagesToPrint(PrintChoice choice, int from, int to, int currentPage, int pageCount) {
+    QList<int> out;
+    if (pageCount <= 0)
+        return out;
+    switch (choice) {
+    case PrintChoice::All:
+        for (int i = 0; i < pageCount; ++i)
+            out << i;
+        break;
+    case PrintChoice::Selection:
+    case PrintChoice::CurrentPage:
+        out << std::clamp(currentPage, 0, pageCount - 1);
+        break;
+    case PrintChoice::Range: {
+        // A range of 0..0 is Qt's "no range chosen": all pages.
+        const int first = from <= 0 ? 1 : from;
+        const int last = to <= 0 ? pageCount : std::min(to, pageCount);
+        for (int i = first; i <= last; ++i)
+            out << i - 1;
+        break;
+    }
+    }
+    return out;
+}
+
+} // namespace corvix
