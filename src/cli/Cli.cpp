@@ -1,10 +1,15 @@
 #include "cli/Cli.h"
 
 #include "app/BatchCommands.h"
+#include "app/PageOutput.h"
 #include "app/Session.h"
+#include "base/Rounding.h"
 #include "data/FitReport.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <memory>
 
 namespace corvix {
 
@@ -14,6 +19,7 @@ const char* kUsage =
     "Usage: corvix [DOCUMENT] [MARRICK_DATA]\n"
     "       corvix --save-as OUT DOCUMENT\n"
     "       corvix --fit-report DOCUMENT\n"
+    "       corvix --export OUT [--page N] [--dpi D] [--printer] DOCUMENT\n"
     "       corvix --batch TEMPLATE [--emf] [--merge-delimiters] DATAFILE...\n"
     "       corvix --help | --version\n"
     "\n"
@@ -27,10 +33,18 @@ const char* kUsage =
     "                 current version (the file OUT replaces becomes backup.~tm)\n"
     "  --fit-report DOCUMENT\n"
     "                 print the curve-fit report of every data set of the document\n"
+    "  --export OUT [--page N] [--dpi D] [--printer] DOCUMENT\n"
+    "                 write pages of the document as they print, in the format OUT's\n"
+    "                 extension names: .pdf (every page, or page N), .svg, .png or .emf\n"
+    "                 (one page: N, 1 by default); a PNG is made at D dots per inch\n"
+    "                 (10 to 1200, 150 by default); pages are laid out on the virtual\n"
+    "                 printer (A4, 600 dpi), or with --printer on the system's default\n"
+    "                 printer when there is one\n"
     "  --batch TEMPLATE [--emf] [--merge-delimiters] DATAFILE...\n"
     "                 fill the template's first data set from each data file (read with\n"
     "                 the set's stored import settings; --merge-delimiters takes runs of\n"
-    "                 delimiters as one) and write DATAFILE's name with .vtm beside it\n"
+    "                 delimiters as one) and write DATAFILE's name with .vtm beside it;\n"
+    "                 with --emf also its current page as DATAFILE's name with .emf\n"
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n";
 
@@ -100,19 +114,152 @@ int batch(const QStringList& words, QTextStream& out, QTextStream& err) {
     std::optional<Document> doc = readForCli(words.at(1), err);
     if (!doc)
         return 1;
-    if (emf)
-        err << "corvix: metafiles are not written by this version yet; writing documents "
-               "only\n";
     VirtualPrinter printer;
     Session session(printer);
     session.replaceDocument(std::move(*doc));
+    BatchMetafileWriter metafile;
+    if (emf)
+        metafile = [&session](const QString& path) -> std::optional<Error> {
+            const Outcome<void> r =
+                SaveMetafile(session.doc(), session.currentPage(), session.pageGeometry(), path);
+            return r.ok() ? std::nullopt : std::optional<Error>(r.error());
+        };
     const BatchResult r =
         runBatch(session, files, importSettingsOf(session.doc().plotDatas().value(0), merge),
-                 SeriesTemplateList());
+                 SeriesTemplateList(), metafile);
     for (const QString& w : r.written)
         out << w << "\n";
     if (r.error) {
         err << "corvix: " << r.error->text << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The system's default printer, for --export --printer: its resolution, paper and margins
+// at each page's orientation.
+class SystemPrinter : public PrinterPort {
+  public:
+    explicit SystemPrinter(const QPrinterInfo& info)
+        : printer_(std::make_unique<QPrinter>(info, QPrinter::HighResolution)) {}
+    bool valid() const { return printer_->isValid(); }
+    QString name() const override { return printer_->printerName(); }
+    bool isVirtual() const override { return false; }
+    void setOrientation(Orientation o) override {
+        printer_->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+    }
+    Orientation orientation() const override {
+        return printer_->pageLayout().orientation() == QPageLayout::Landscape
+                   ? Orientation::Landscape
+                   : Orientation::Portrait;
+    }
+    PrinterGeometry geometry() const override {
+        PrinterGeometry g;
+        g.dpiX = printer_->logicalDpiX();
+        g.dpiY = printer_->logicalDpiY();
+        const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
+        const QRectF page = printer_->pageRect(QPrinter::DevicePixel);
+        g.paper = paper.size().toSize();
+        g.offsetX = roundEven(page.left() - paper.left());
+        g.offsetY = roundEven(page.top() - paper.top());
+        g.printable = page.size().toSize();
+        return g;
+    }
+
+  private:
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// A whole number for an option, or nothing when the word is not one.
+std::optional<int> intArgument(const QString& word) {
+    bool ok = false;
+    const int v = word.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+int exportPagesCli(const QStringList& words, QTextStream& err) {
+    auto bad = [&err](const QString& why) {
+        err << "corvix: --export: " << why << "\n"
+            << "Try 'corvix --help'.\n";
+        return 2;
+    };
+    if (words.size() < 3)
+        return usageError(words.first(), err);
+    const QString out = words.at(1);
+    std::optional<int> page;
+    int dpi = 150;
+    bool systemPrinter = false;
+    QStringList docs;
+    for (qsizetype i = 2; i < words.size(); ++i) {
+        const QString& w = words.at(i);
+        if (w == QLatin1String("--page") || w == QLatin1String("--dpi")) {
+            if (i + 1 >= words.size())
+                return bad(w + QStringLiteral(" needs a number"));
+            const std::optional<int> v = intArgument(words.at(++i));
+            if (!v)
+                return bad(w + QStringLiteral(" needs a whole number, not '") + words.at(i) +
+                           QStringLiteral("'"));
+            if (w == QLatin1String("--page")) {
+                if (*v < 1)
+                    return bad(QStringLiteral("pages are numbered from 1"));
+                page = *v;
+            } else {
+                if (*v < kMinExportDpi || *v > kMaxExportDpi)
+                    return bad(texts::badExportDpi(*v));
+                dpi = *v;
+            }
+        } else if (w == QLatin1String("--printer")) {
+            systemPrinter = true;
+        } else if (w.startsWith(QLatin1String("--"))) {
+            return bad(QStringLiteral("unknown option '") + w + QStringLiteral("'"));
+        } else {
+            docs << w;
+        }
+    }
+    if (docs.size() != 1)
+        return bad(QStringLiteral("name one document after the options"));
+    const std::optional<ExportFormat> format = exportFormatOf(out);
+    if (!format)
+        return bad(texts::unknownExportFormat(out));
+
+    std::unique_ptr<PrinterPort> printer;
+    if (systemPrinter) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        auto port = info.isNull() ? nullptr : std::make_unique<SystemPrinter>(info);
+        if (port && port->valid())
+            printer = std::move(port);
+        else
+            err << "corvix: there is no system printer; using the virtual printer (A4, "
+                   "600 dpi)\n";
+    }
+    if (!printer)
+        printer = std::make_unique<VirtualPrinter>();
+
+    std::optional<Document> doc = readForCli(docs.first(), err);
+    if (!doc)
+        return 1;
+    // Laid out for the printer the pages are drawn for, as the window does before output.
+    Session session(*printer);
+    session.replaceDocument(std::move(*doc));
+    const int pageCount = static_cast<int>(session.doc().pages().size());
+    QList<int> pages;
+    if (page) {
+        if (*page > pageCount) {
+            err << "corvix: " << docs.first() << ": the document has " << pageCount
+                << (pageCount == 1 ? " page" : " pages") << ", no page " << *page << "\n";
+            return 1;
+        }
+        pages << *page - 1;
+    } else if (*format == ExportFormat::Pdf) {
+        for (int i = 0; i < pageCount; ++i)
+            pages << i;
+    } else {
+        pages << 0;
+    }
+    const Outcome<void> written = exportPages(session.doc(), pages, *printer, out, dpi);
+    if (!written.ok()) {
+        err << "corvix: " << written.error().text << "\n";
         return 1;
     }
     return 0;
@@ -140,6 +287,8 @@ int runCli(const QStringList& words, QTextStream& out, QTextStream& err) {
         return fitReport(words, out, err);
     if (opt == QLatin1String("--batch"))
         return batch(words, out, err);
+    if (opt == QLatin1String("--export"))
+        return exportPagesCli(words, err);
     err << "corvix: unknown option '" << opt << "'\n"
         << "Try 'corvix --help' for the options this version knows.\n";
     return 2;
