@@ -9,15 +9,22 @@
 #include "data/Texts.h"
 #include "io/PictureLoader.h"
 #include "model/Texts.h"
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvix {
 
@@ -61,122 +68,281 @@ long long colourNumber(TColor c) {
 
 // ---------------------------------------------------------------- reading
 
-// The lines of a stored file, read from the device in blocks: the file is never held whole
-// beside what is built from it. Lines end with CR LF, LF or CR; a line end at the very end
-// opens no further line.
+// Where the next line end (CR or LF) is in [p, limit), or limit.
+const char* findLineEnd(const char* p, const char* limit) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (limit - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hits != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
+    while (p < limit && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+// Set bits of a mask (without a library call where the processor has no instruction).
+inline int bitCount64(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+}
+
+// Past the line end at `at` (CR LF, LF or CR) within [at, limit).
+const char* pastLineEnd(const char* at, const char* limit) {
+    if (at >= limit)
+        return limit;
+    if (*at == '\r' && at + 1 < limit && at[1] == '\n')
+        return at + 2;
+    return at + 1;
+}
+
+// The lines of a stored file held whole in memory. Lines end with CR LF, LF or CR; a line
+// end at the very end opens no further line. The encoding is settled when the first byte
+// above 127 turns up (a file of ASCII alone reads the same either way): valid UTF-8 is
+// UTF-8, anything else Windows-1252, judged on the whole file.
 class LineSource {
   public:
-    explicit LineSource(QIODevice& dev) : dev_(dev) {}
-
-    // Decides the encoding with one pass over the file (valid UTF-8 is UTF-8, anything else
-    // Windows-1252) and goes back to its start, past a UTF-8 byte-order mark.
-    bool prepare() {
-        bool valid = true;
-        bool first = true;
-        bool bom = false;
-        QByteArray carry;
-        for (;;) {
-            QByteArray block = dev_.read(kBlock);
-            if (block.isEmpty())
-                break;
-            if (first) {
-                bom = block.startsWith("\xEF\xBB\xBF");
-                first = false;
-            }
-            if (!valid)
-                continue;
-            block.prepend(carry);
-            carry.clear();
-            // A sequence cut by the block's end is checked with the next block.
-            qsizetype cut = block.size();
-            for (qsizetype back = 1; back <= 3 && back <= block.size(); ++back) {
-                const auto c = static_cast<unsigned char>(block.at(block.size() - back));
-                if ((c & 0xC0) == 0x80)
-                    continue;
-                const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-                if (len > back)
-                    cut = block.size() - back;
-                break;
-            }
-            carry = block.mid(cut);
-            valid = QByteArrayView(block).first(cut).isValidUtf8();
+    LineSource(const char* data, qsizetype size) : data_(data), size_(size) {
+        // A UTF-8 byte-order mark is dropped from a UTF-8 file.
+        if (QByteArrayView(data, size).startsWith("\xEF\xBB\xBF")) {
+            decide(0);
+            if (utf8_)
+                pos_ = 3;
         }
-        if (!carry.isEmpty())
-            valid = false;
-        utf8_ = valid;
-        if (!dev_.seek(0))
-            return false;
-        if (utf8_ && bom)
-            dev_.read(3);
-        return true;
     }
 
     bool utf8() const { return utf8_; }
+    bool atEnd() const { return pos_ >= size_; }
+    qsizetype position() const { return pos_; }
+    // Back to a line start handed out before.
+    void rewind(qsizetype pos) { pos_ = pos; }
 
     // The next line's bytes, undecoded; false at the end of the file.
     bool next(QByteArrayView& line) {
-        for (;;) {
-            qsizetype i = scanned_;
-            const qsizetype n = buf_.size();
-            const char* p = buf_.constData();
-            while (i < n && p[i] != '\r' && p[i] != '\n')
-                ++i;
-            if (i < n) {
-                // A CR at the end of the buffer may be the first half of a CR LF.
-                if (p[i] == '\r' && i + 1 == n && !eof_) {
-                    scanned_ = i;
-                    fill();
-                    continue;
-                }
-                line = QByteArrayView(p + pos_, i - pos_);
-                qsizetype after = i + 1;
-                if (p[i] == '\r' && after < n && p[after] == '\n')
-                    ++after;
-                pos_ = scanned_ = after;
-                return true;
-            }
-            scanned_ = n;
-            if (!eof_) {
-                fill();
-                continue;
-            }
-            if (pos_ < n) {
-                line = QByteArrayView(p + pos_, n - pos_);
-                pos_ = scanned_ = n;
-                return true;
-            }
+        if (pos_ >= size_)
             return false;
+        const char* begin = data_ + pos_;
+        const char* limit = data_ + size_;
+        const char* end = findLineEnd(begin, limit);
+        line = QByteArrayView(begin, end - begin);
+        const qsizetype after = pastLineEnd(end, limit) - data_;
+        if (!decided_ && after > checked_) {
+            if (!isAscii(line))
+                decide(checked_);
+            checked_ = after;
         }
+        pos_ = after;
+        return true;
     }
 
-    bool atEnd() {
-        if (pos_ < buf_.size())
-            return false;
-        if (!eof_)
-            fill();
-        return pos_ >= buf_.size();
+    // Takes up to `m` lines at once: their bytes are [begin, end), the count is returned (less
+    // than m at the end of the file). `ascii` tells whether those bytes are all below 128.
+    qsizetype skipLines(qsizetype m, const char*& begin, const char*& end, bool& ascii) {
+        const char* p = data_ + pos_;
+        const char* const limit = data_ + size_;
+        const char* lastEnd = p; // past the last line end counted
+        begin = p;
+        qsizetype k = 0;
+        unsigned high = 0;
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (k < m && limit - p >= 64) {
+            __m128i v[4];
+            for (int i = 0; i < 4; ++i)
+                v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            auto bits = [&v](__m128i c) {
+                std::uint64_t out = 0;
+                for (int i = 0; i < 4; ++i)
+                    out |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[i], c))))
+                           << (16 * i);
+                return out;
+            };
+            const std::uint64_t lfs = bits(lf);
+            const std::uint64_t crs = bits(cr);
+            high |= unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]))));
+            // Each line end is marked at its last byte: every LF, and every CR that no LF
+            // follows (the byte after the last one is looked at in place).
+            const std::uint64_t nextLf = limit - p > 64 && p[64] == '\n' ? 1 : 0;
+            std::uint64_t ends = lfs | (crs & ~((lfs >> 1) | (nextLf << 63)));
+            if (ends == 0) {
+                p += 64;
+                continue;
+            }
+            const int count = bitCount64(ends);
+            if (k + count >= m) {
+                for (qsizetype drop = m - k - 1; drop > 0; --drop)
+                    ends &= ends - 1;
+                p += __builtin_ctzll(ends) + 1;
+                lastEnd = p;
+                k = m;
+                break;
+            }
+            k += count;
+            lastEnd = p + (63 - __builtin_clzll(ends)) + 1;
+            p += 64;
+        }
+#endif
+        while (k < m && p < limit) {
+            const auto c = static_cast<unsigned char>(*p++);
+            if (c == '\n' || c == '\r') {
+                if (c == '\r' && p < limit && *p == '\n')
+                    ++p;
+                ++k;
+                lastEnd = p;
+            } else {
+                high |= c & 0x80u;
+            }
+        }
+        // The last line of a file may have no line end.
+        if (k < m && lastEnd < limit) {
+            ++k;
+            lastEnd = limit;
+        }
+        end = lastEnd;
+        ascii = high == 0;
+        if (!decided_ && !ascii)
+            decide(checked_);
+        pos_ = end - data_;
+        checked_ = std::max(checked_, pos_);
+        return k;
     }
 
   private:
-    static constexpr qint64 kBlock = 1 << 16;
-    QIODevice& dev_;
-    QByteArray buf_;
+    const char* data_;
+    qsizetype size_;
     qsizetype pos_ = 0;     // start of the next line
-    qsizetype scanned_ = 0; // bytes before this hold no line end after pos_
-    bool eof_ = false;
+    qsizetype checked_ = 0; // bytes before this are ASCII while the encoding is open
+    bool decided_ = false;
     bool utf8_ = false;
 
-    // Drops what was consumed and reads the next block. The views handed out before are
-    // used up by then.
-    void fill() {
-        buf_.remove(0, pos_);
-        scanned_ -= pos_;
-        pos_ = 0;
-        const QByteArray more = dev_.read(kBlock);
-        if (more.isEmpty())
-            eof_ = true;
-        else
-            buf_.append(more);
+    // Everything before `from` is ASCII: the file is UTF-8 when the rest is.
+    void decide(qsizetype from) {
+        utf8_ = QByteArrayView(data_ + from, size_ - from).isValidUtf8();
+        decided_ = true;
+    }
+};
+
+// A column's cells: their lines are [begin, end) of the file.
+struct CellBlock {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    qsizetype lines = 0;
+    bool ascii = true; // no byte above 127
+    bool utf8 = false; // the file's encoding
+    TDataArray* column = nullptr;
+};
+
+// Cuts the block's lines and hands them to the column builder, which parses the numbers (a
+// long column has the numbers of its full chunks parsed by other threads meanwhile).
+void buildCells(const CellBlock& b) {
+    std::optional<NumberParseQueue> queue;
+    if (b.lines > CellChunk::kCapacity)
+        queue.emplace();
+    ColumnBuilder cells(queue ? &*queue : nullptr);
+    std::string text;
+    const char* p = b.begin;
+    while (p < b.end) {
+        const char* e = findLineEnd(p, b.end);
+        const QByteArrayView line(p, e - p);
+        if (b.ascii || b.utf8 || isAscii(line)) {
+            cells.append(std::string_view(p, size_t(e - p)));
+        } else {
+            text.clear();
+            appendUtf8From1252(line, text);
+            cells.append(std::string_view(text));
+        }
+        p = pastLineEnd(e, b.end);
+    }
+    cells.finishInto(*b.column);
+}
+
+// Builds the cell blocks of one data set, big ones on other threads while the caller reads
+// on; small ones at once. finish() builds what is left on the calling thread too and returns
+// when every block is done.
+class CellBuilds {
+  public:
+    CellBuilds() = default;
+    CellBuilds(const CellBuilds&) = delete;
+    CellBuilds& operator=(const CellBuilds&) = delete;
+    ~CellBuilds() { finish(); }
+
+    void add(const CellBlock& b) {
+        if (b.end - b.begin < kParallelBytes || !startHelpers()) {
+            buildCells(b);
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(b);
+        }
+        wake_.notify_one();
+    }
+
+    void finish() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        wake_.notify_all();
+        CellBlock b;
+        while (take(b, false))
+            buildCells(b);
+        for (std::thread& t : helpers_)
+            t.join();
+        helpers_.clear();
+    }
+
+  private:
+    // Below this a block costs less than handing it over.
+    static constexpr qsizetype kParallelBytes = qsizetype(1) << 16;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<CellBlock> queue_;
+    std::vector<std::thread> helpers_;
+    bool started_ = false;
+    bool closed_ = false;
+
+    bool startHelpers() {
+        if (!started_) {
+            started_ = true;
+            const unsigned threads = std::thread::hardware_concurrency();
+            const unsigned helpers = std::min(threads > 1 ? threads - 1 : 0u, 7u);
+            try {
+                for (unsigned i = 0; i < helpers; ++i)
+                    helpers_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                // No more threads to be had: those started (if any) do the work.
+            }
+        }
+        return !helpers_.empty();
+    }
+
+    bool take(CellBlock& b, bool wait) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wait)
+            wake_.wait(lock, [this] { return !queue_.empty() || closed_; });
+        if (queue_.empty())
+            return false;
+        b = queue_.front();
+        queue_.pop_front();
+        return true;
+    }
+
+    void work() {
+        CellBlock b;
+        while (take(b, true))
+            buildCells(b);
     }
 };
 
@@ -241,15 +407,16 @@ class DocReader {
         if (!ok())
             return;
         QStringList window;
-        QList<QByteArray> raw;
+        QList<qsizetype> starts;
         QList<int> lineOf;
         int numbers = 0;
         // Enough lines for the longest record; blank lines do not count.
         while (numbers < kStyleLines) {
+            const qsizetype start = src_.position();
             QByteArrayView line;
             if (!take(line, false))
                 break;
-            raw.append(line.toByteArray());
+            starts.append(start);
             window.append(decode(line));
             lineOf.append(line_);
             if (!window.last().trimmed().isEmpty())
@@ -269,25 +436,26 @@ class DocReader {
             return;
         }
         // The window went past the record: its unread lines are read again from here.
-        pending_ = raw.mid(r.lineNumber());
-        line_ -= int(pending_.size());
+        const qsizetype used = r.lineNumber();
+        if (used < starts.size()) {
+            src_.rewind(starts[used]);
+            line_ -= int(starts.size() - used);
+        }
     }
 
-    // M lines of cells, their bytes straight into the column builder.
-    void readCells(ColumnBuilder& cells, int m) {
-        std::string text;
-        for (int i = 0; i < m && ok(); ++i) {
-            QByteArrayView line;
-            if (!take(line))
-                return;
-            if (src_.utf8() || isAscii(line)) {
-                cells.append(std::string_view(line.data(), size_t(line.size())));
-            } else {
-                text.clear();
-                appendUtf8From1252(line, text);
-                cells.append(std::string_view(text));
-            }
-        }
+    // M lines of cells, their bytes straight into the column: the lines are found here, and
+    // the cells are built by `builds` (perhaps on another thread) from the file's bytes.
+    void readCells(TDataArray& c, int m, CellBuilds& builds) {
+        if (!ok() || m <= 0)
+            return;
+        CellBlock b;
+        b.lines = src_.skipLines(m, b.begin, b.end, b.ascii);
+        b.utf8 = src_.utf8();
+        b.column = &c;
+        line_ += int(b.lines);
+        if (b.lines < m)
+            fail(texts::readBeyondEnd(where_));
+        builds.add(b);
     }
 
     // A line of `count` numbers written in fields of `width` characters. The fields are
@@ -326,12 +494,10 @@ class DocReader {
     LineSource& src_;
     QString where_;
     int version_ = kFileVersion;
-    int line_ = 0;              // lines consumed so far
-    QList<QByteArray> pending_; // lines taken ahead, to be read again
-    QByteArray current_;        // the line handed out last when it came from pending_
+    int line_ = 0; // lines consumed so far
     std::optional<Error> error_;
 
-    bool atEnd() { return pending_.isEmpty() && src_.atEnd(); }
+    bool atEnd() const { return src_.atEnd(); }
 
     void fail(QString text, int line = -1) {
         if (!error_)
@@ -347,10 +513,7 @@ class DocReader {
     bool take(QByteArrayView& line, bool required = true) {
         if (error_)
             return false;
-        if (!pending_.isEmpty()) {
-            current_ = pending_.takeFirst();
-            line = QByteArrayView(current_);
-        } else if (!src_.next(line)) {
+        if (!src_.next(line)) {
             if (required)
                 fail(texts::readBeyondEnd(where_));
             return false;
@@ -579,7 +742,7 @@ void readPlot(DocReader& d, TPlotBox& p, QList<TPlotData>& sets, TPlotRef self,
     }
 }
 
-void readColumn(DocReader& d, TDataArray& c, int pageOffset) {
+void readColumn(DocReader& d, TDataArray& c, int pageOffset, CellBuilds& builds) {
     DocReader& r = d;
     const int v = d.v();
     r.readStyle(c);
@@ -597,9 +760,7 @@ void readColumn(DocReader& d, TDataArray& c, int pageOffset) {
             c.Plots.append(TPlotRef(pageOffset, plot));
     }
     const int m = r.readI(0, kMaxCount);
-    ColumnBuilder cells;
-    r.readCells(cells, m);
-    cells.finishInto(c);
+    d.readCells(c, m, builds);
 }
 
 void readPlotData(DocReader& d, TPlotData& set, int pageOffset) {
@@ -617,10 +778,18 @@ void readPlotData(DocReader& d, TPlotData& set, int pageOffset) {
     if (d.v() > 3)
         set.Visible = r.readB();
     const int n = r.readI(0, kMaxCount);
-    for (int i = 0; i < n && d.ok(); ++i) {
-        set.Columns.append(TDataArray());
-        readColumn(d, set.Columns.last(), pageOffset);
+    // The columns stay in place while their cells are built.
+    std::deque<TDataArray> columns;
+    {
+        CellBuilds builds;
+        for (int i = 0; i < n && d.ok(); ++i) {
+            columns.emplace_back();
+            readColumn(d, columns.back(), pageOffset, builds);
+        }
+        builds.finish();
     }
+    for (TDataArray& c : columns)
+        set.Columns.append(std::move(c));
     if (set.XColumn >= 0 && set.XColumn < set.Columns.size())
         set.Columns[set.XColumn].Role = roleNone;
 }
@@ -707,17 +876,13 @@ void readPage(DocReader& d, TPlotPage& page, int pageIndex, QList<TPlotData>& se
 
 // Reads into a fresh document whose page list starts empty and may stay so. `headerRead`
 // tells whether every header setting came from the file.
-DocumentRead readCore(QIODevice& dev, const QString& documentDir, const QString& where,
+DocumentRead readCore(QByteArrayView bytes, const QString& documentDir, const QString& where,
                       bool* headerRead = nullptr) {
     if (headerRead)
         *headerRead = false;
     DocumentRead out;
     out.doc.content.Pages.clear();
-    LineSource src(dev);
-    if (!src.prepare()) {
-        out.error = makeError(texts::cannotReadFile(where, dev.errorString()));
-        return out;
-    }
+    LineSource src(bytes.data(), bytes.size());
     DocReader d(src, where);
     DocReader& r = d;
     const int version = r.readI(1, INT_MAX);
@@ -785,17 +950,64 @@ std::optional<Error> openFile(QFile& f) {
         return makeError(texts::fileNotFound(path));
     if (info.isDir())
         return makeError(texts::fileIsFolder(path));
-    if (!f.open(QIODevice::ReadOnly))
+    // Read whole in a few large reads: a buffer of the device's own would only copy.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return makeError(texts::cannotOpenFile(path, f.errorString()));
     return std::nullopt;
 }
 
+// A file that does not tell its size (a pipe, a device) is read up to this much.
+constexpr qsizetype kMostUnsizedBytes = qsizetype(1) << 30;
+
+// The whole file, read at once: the reader cuts its lines in place. A read that fails part-way
+// keeps what came before and says why.
+struct FileBytes {
+    QByteArray bytes;
+    std::optional<QString> failure;
+};
+
+FileBytes readWholeFile(QFile& f) {
+    FileBytes out;
+    QByteArray& b = out.bytes;
+    const bool sized = QFileInfo(f.fileName()).isFile();
+    const qint64 size = sized ? f.size() : 0;
+    // One byte more than the size, so that the end is seen without growing.
+    b.resize(size > 0 ? qsizetype(size) + 1 : qsizetype(1) << 16);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == b.size()) {
+            if (!sized && got >= kMostUnsizedBytes) {
+                out.failure = QStringLiteral("more than %1 bytes").arg(kMostUnsizedBytes);
+                break;
+            }
+            b.resize(got + std::max<qsizetype>(got, qsizetype(1) << 16));
+        }
+        const qint64 n = f.read(b.data() + got, b.size() - got);
+        if (n < 0) {
+            out.failure = f.errorString();
+            break;
+        }
+        if (n == 0)
+            break;
+        got += qsizetype(n);
+    }
+    b.resize(got);
+    return out;
+}
+
+DocumentRead readFile(QFile& f, const QString& where, bool* headerRead = nullptr) {
+    const FileBytes file = readWholeFile(f);
+    DocumentRead read =
+        readCore(file.bytes, QFileInfo(f.fileName()).absolutePath(), where, headerRead);
+    // What was read stays; the failure to read on is the reason given.
+    if (file.failure && !read.refusedNewer)
+        read.error = makeError(texts::cannotReadFile(where, *file.failure));
+    return read;
+}
+
 DocumentRead readBytes(const QByteArray& bytes, const QString& documentDir, const QString& where,
                        bool* headerRead = nullptr) {
-    QByteArray copy = bytes; // shared, not copied
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return readCore(buffer, documentDir, where, headerRead);
+    return readCore(bytes, documentDir, where, headerRead);
 }
 
 // How messages name a document read from bytes.
@@ -1279,8 +1491,7 @@ DocumentRead ReadDocument(const QString& path) {
         out.error = e;
         return out;
     }
-    const QFileInfo info(path);
-    DocumentRead out = finishPlainRead(readCore(f, info.absolutePath(), info.fileName()));
+    DocumentRead out = finishPlainRead(readFile(f, QFileInfo(path).fileName()));
     if (!out.refusedNewer)
         out.doc.FileName = path;
     return out;
@@ -1302,8 +1513,7 @@ DocumentRead MergeDocument(Document& into, const QString& path) {
         return out;
     }
     bool headerRead = false;
-    const QFileInfo info(path);
-    DocumentRead read = readCore(f, info.absolutePath(), info.fileName(), &headerRead);
+    DocumentRead read = readFile(f, QFileInfo(path).fileName(), &headerRead);
     appendRead(into, read, headerRead);
     return read;
 }

@@ -8,8 +8,10 @@
 // UTF-8 and any other as Windows-1252, so the writer never leaves a Windows-1252 file that
 // happens to be valid UTF-8 with characters above 127 (that one is written as UTF-8).
 //
-// The reader takes the file in blocks (a first pass decides the encoding); cells go straight
-// into their columns. The file system part of saving (temporary file, backup) is not here.
+// The reader holds the file whole and cuts its lines in place; the encoding is settled when
+// the first byte above 127 turns up. The cells of long columns are built on other threads
+// while the reader reads on. The writer builds the file in one buffer. The file system part
+// of saving (temporary file, backup) is not here.
 #include "base/Outcome.h"
 #include "model/Document.h"
 #include <QByteArray>

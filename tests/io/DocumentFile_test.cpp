@@ -8,8 +8,13 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace corvix;
 
@@ -639,8 +644,8 @@ TEST_F(DocumentFileTest, ReadsAndMergesFromFiles) {
     }
 }
 
-// Files larger than the reader's blocks, in both encodings and with every kind of line end:
-// lines, characters and CR LF pairs cut by a block's end are read whole.
+// Large files in both encodings and with every kind of line end: long columns are built on
+// other threads, one of them longer than a chunk of cells.
 TEST_F(DocumentFileTest, LargeFilesInEveryEncodingAndLineEnd) {
     for (const QString& odd : {QStringLiteral("é€"), QStringLiteral("é€Ω")}) {
         Document doc = CreateData();
@@ -648,7 +653,7 @@ TEST_F(DocumentFileTest, LargeFilesInEveryEncodingAndLineEnd) {
         set.Columns = {TDataArray(), TDataArray()};
         set.Columns[1].Role = roleSeries;
         QStringList x, y;
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 70000; ++i) {
             x.append(QString::number(i));
             y.append(i % 7 ? QString::number(i * 0.5) : odd + QString::number(i));
         }
@@ -676,6 +681,71 @@ TEST_F(DocumentFileTest, LargeFilesInEveryEncodingAndLineEnd) {
             EXPECT_EQ(WriteDocumentBytes(read.doc), bytes);
         }
     }
+}
+
+// A file cut inside a long column keeps the cells before the cut (the last one as far as it
+// goes) and says which line it stopped after.
+TEST_F(DocumentFileTest, AFileCutInsideALongColumnKeepsTheCellsBefore) {
+    Document doc = CreateData();
+    TPlotData set;
+    set.Columns = {TDataArray()};
+    QStringList x;
+    for (int i = 0; i < 100000; ++i)
+        x.append(QString::number(i));
+    set.Columns[0].setCells(x);
+    doc.plotDatas().append(set);
+    const QByteArray bytes = WriteDocumentBytes(doc);
+    const QByteArray cut = bytes.left(bytes.indexOf("\r\n76543\r\n") + 5);
+    const DocumentRead read = ReadDocumentBytes(cut, QString());
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->text, "Read beyond end of file (document).");
+    EXPECT_EQ(read.error->line, cut.count("\r\n") + 1);
+    ASSERT_EQ(read.doc.plotDatas().size(), 1);
+    const TDataArray& c = read.doc.plotDatas()[0].Columns.at(0);
+    ASSERT_EQ(c.cellCount(), 76544);
+    EXPECT_EQ(c.cellUtf8(76542), "76542");
+    EXPECT_EQ(c.cellUtf8(76543), "765");
+    EXPECT_EQ(c.value(76543), 765.0);
+}
+
+// A pipe does not tell its size: it is read to its end all the same.
+TEST_F(DocumentFileTest, ReadsFromAPipe) {
+    const QString fifo = dir.filePath(QStringLiteral("pipe.vtm"));
+    const QByteArray native = QFile::encodeName(fifo);
+    ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+    Document doc = CreateData();
+    TPlotData set;
+    set.Columns = {TDataArray()};
+    QStringList x;
+    for (int i = 0; i < 50000; ++i)
+        x.append(QString::number(i * 0.25));
+    set.Columns[0].setCells(x);
+    doc.plotDatas().append(set);
+    const QByteArray bytes = WriteDocumentBytes(doc);
+    ASSERT_GT(bytes.size(), 4 * 65536);
+    // The writer waits for the reader a while, so that a reader that never comes ends the test.
+    std::thread writer([&] {
+        int fd = -1;
+        for (int tries = 0; fd < 0 && tries < 10000; ++tries) {
+            fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd < 0)
+            return;
+        ::fcntl(fd, F_SETFL, 0);
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        ::close(fd);
+    });
+    const DocumentRead read = ReadDocument(fifo);
+    writer.join();
+    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
+    EXPECT_EQ(WriteDocumentBytes(read.doc), bytes);
 }
 
 // Hand-written files of older versions read to the defaults of the fields they lack.
