@@ -110,8 +110,8 @@ bool CreateFilesfromBatch1Click(FileContext& c, const BatchUi& ui,
         texts::batchFilesTitle(), texts::batchFilesFilter(), dialogDirectory(c.session));
     if (!files || files->isEmpty())
         return false;
-    const bool metafiles =
-        c.prompter.confirm(texts::batchMetafileQuestion(), Buttons::YesNo) == Button::Yes;
+    const bool metafiles = ui.saveMetafile && c.prompter.confirm(texts::batchMetafileQuestion(),
+                                                                 Buttons::YesNo) == Button::Yes;
     const std::optional<ImportSettings> settings = ui.importFormat();
     if (!settings)
         return false;
@@ -120,8 +120,6 @@ bool CreateFilesfromBatch1Click(FileContext& c, const BatchUi& ui,
         c.prompter.error(texts::batchNeedsDataSet());
         return false;
     }
-    if (metafiles && !ui.saveMetafile)
-        c.prompter.information(texts::batchMetafilesUnavailable());
     const BatchResult r = runBatch(c.session, *files, *settings, templates,
                                    metafiles ? ui.saveMetafile : BatchMetafileWriter{});
     if (!r.written.isEmpty())

@@ -21,10 +21,6 @@ inline QString batchFilesFilter() {
 inline QString batchMetafileQuestion() {
     return QStringLiteral("Do you want to save Metafile for each plot");
 }
-inline QString batchMetafilesUnavailable() {
-    return QStringLiteral("Metafiles are not written by this version yet: the batch writes "
-                          "the documents only.");
-}
 inline QString batchNeedsDataSet() {
     return QStringLiteral("The batch fills the document's first plot data set, and this "
                           "document has none: insert or import a data set first.");
@@ -59,7 +55,7 @@ QString batchMetafilePath(const QString& dataFile);
 struct BatchUi {
     // The import format dialog in batch mode: the settings on OK, nothing on Cancel.
     std::function<std::optional<ImportSettings>()> importFormat;
-    // Writes the current page as a metafile; empty where no metafile can be written.
+    // Writes the current page as a metafile; the question is asked only when there is one.
     BatchMetafileWriter saveMetafile;
 };
 

@@ -438,7 +438,8 @@ TEST_F(MainFormFixture, SaveAsNamesTheWindowAndFillsTheHistory) {
 }
 
 // File > Create Files from Batch through the real dialogs: two data files chosen at once,
-// no metafiles, the import format dialog shown in batch mode once; a document beside each.
+// metafiles asked for, the import format dialog shown in batch mode once; a document and a
+// metafile beside each.
 TEST_F(MainFormFixture, BatchFromTheFileMenuWritesADocumentPerDataFile) {
     QTemporaryDir dir;
     for (const char* name : {"a.txt", "b"}) {
@@ -476,7 +477,7 @@ TEST_F(MainFormFixture, BatchFromTheFileMenuWritesADocumentPerDataFile) {
             return;
         }
         EXPECT_EQ(box->text(), "Do you want to save Metafile for each plot");
-        box->button(QMessageBox::No)->click();
+        box->button(QMessageBox::Yes)->click();
         QTimer::singleShot(20, format);
     };
     std::function<void()> choose = [&] {
@@ -499,6 +500,11 @@ TEST_F(MainFormFixture, BatchFromTheFileMenuWritesADocumentPerDataFile) {
     EXPECT_FALSE(form->ImportForm()->batchMode()) << "the dialog leaves batch mode";
     EXPECT_TRUE(QFile::exists(dir.filePath("a.vtm")));
     EXPECT_TRUE(QFile::exists(dir.filePath("b.vtm")));
+    for (const char* emf : {"a.emf", "b.emf"}) {
+        QFile f(dir.filePath(QString::fromLatin1(emf)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << emf;
+        EXPECT_TRUE(f.read(4) == QByteArray("\x01\0\0\0", 4)) << "an EMF header record";
+    }
     EXPECT_EQ(form->session().doc().FileName, dir.filePath("b.vtm"));
     EXPECT_EQ(form->windowTitle(), "Corvix - b.vtm");
     EXPECT_EQ(form->session().doc().plotDatas()[0].Columns[1].cell(1), "20");

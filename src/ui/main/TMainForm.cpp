@@ -499,6 +499,15 @@ void TMainForm::CreateFilesfromBatch1Click() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
         return s;
     };
+    ui.saveMetafile = [this](const QString& path) -> std::optional<Error> {
+        // The page view shows each document of the run as its metafile is written.
+        paintBox_->repaint();
+        const int page = session_->currentPage();
+        const Outcome<void> r = SaveMetafile(session_->doc(), page, geometryOfPage(page), path);
+        if (!r.ok())
+            return r.error();
+        return std::nullopt;
+    };
     fileCommand([&](FileContext& c) {
         corvix::CreateFilesfromBatch1Click(c, ui, seriesTemplates_);
         if (QApplication::overrideCursor())
