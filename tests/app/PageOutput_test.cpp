@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,15 @@ QImage renderSvg(const QByteArray& svg, QSize size) {
     r.render(&p);
     p.end();
     return img;
+}
+
+// The picture size an enhanced metafile's header gives: its frame in 0.01 mm, right and bottom
+// inclusive, turned into device pixels at `dpi`.
+QSize emfFrameAt(const QByteArray& emf, int dpi) {
+    if (emf.size() < 108 || emf.mid(40, 4) != " EMF")
+        return {};
+    auto at = [&emf](int off) { return qFromLittleEndian<qint32>(emf.constData() + off); };
+    return QSize(roundEven((at(32) + 1) * dpi / 2540.0), roundEven((at(36) + 1) * dpi / 2540.0));
 }
 
 int count(const QByteArray& hay, const char* needle) {
@@ -351,6 +361,8 @@ TEST(PageOutputClipboard, RotateTurnsEveryFormLeft) {
     EXPECT_EQ(size, QSize(roundEven(pxPerMm(600) * 120) - roundEven(pxPerMm(600) * 20),
                           roundEven(pxPerMm(600) * 90) - roundEven(pxPerMm(600) * 30)));
     EXPECT_EQ(turned.value().size, size.transposed());
+    EXPECT_EQ(emfFrameAt(flat.value().emf, 600), size);
+    EXPECT_EQ(emfFrameAt(turned.value().emf, 600), size.transposed());
 
     // The PNG at 150 dpi: 100 × 60 mm is about 591 × 354 pixels.
     const QImage a = decodePng(flat.value().png);
@@ -527,6 +539,10 @@ TEST(PageOutputFiles, ExportByExtensionAndItsErrors) {
     }
     const QImage png(dir.filePath("page.png"));
     EXPECT_EQ(png.size(), virtualGeometry(Orientation::Landscape, 96).paper);
+    // The EMF is the printable area of the landscape page.
+    QFile emf(dir.filePath("page.emf"));
+    ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(emfFrameAt(emf.readAll(), 600), virtualGeometry(Orientation::Landscape).printable);
     QFile b(dir.filePath("backup.~tm"));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(b.readAll(), "document backup");

@@ -1,8 +1,10 @@
 // The command-line tools that work without a window.
+#include "app/Ports.h"
 #include "cli/Cli.h"
 #include "data/CurveFit.h"
 #include "io/DocumentFile.h"
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -121,4 +123,136 @@ TEST(Cli, BatchWritesADocumentPerFile) {
     EXPECT_EQ(b.doc.plotDatas()[0].Columns.size(), 2) << "runs of spaces merged";
     EXPECT_EQ(b.doc.plotDatas()[0].Columns[1].cell(1), "4");
     EXPECT_EQ(cli({"--batch", tpl}).status, 2);
+}
+
+namespace {
+
+// A document of two pages, the second landscape, each with text; written to `path`.
+void writeTwoPageDocument(const QString& path) {
+    Document doc = CreateData();
+    TTextBox t;
+    t.XOrig = 30;
+    t.YOrig = 30;
+    t.Text = QStringLiteral("First page");
+    doc.pages()[0].Texts.append(t);
+    TPlotPage second(QStringLiteral("Page 2"));
+    second.Orientation = 1;
+    t.Text = QStringLiteral("Second page");
+    second.Texts.append(t);
+    doc.pages().append(second);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(WriteDocumentBytes(doc));
+}
+
+int pdfPages(const QByteArray& pdf) {
+    return static_cast<int>(pdf.count("/Type /Page\n"));
+}
+
+} // namespace
+
+TEST(Cli, ExportWritesEachFormat) {
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("two.vtm");
+    writeTwoPageDocument(doc);
+
+    ASSERT_EQ(cli({"--export", dir.filePath("all.pdf"), doc}).status, 0);
+    const QByteArray all = bytesOf(dir.filePath("all.pdf"));
+    EXPECT_TRUE(all.startsWith("%PDF-"));
+    EXPECT_EQ(pdfPages(all), 2);
+    ASSERT_EQ(cli({"--export", dir.filePath("second.pdf"), "--page", "2", doc}).status, 0);
+    const QByteArray second = bytesOf(dir.filePath("second.pdf"));
+    EXPECT_EQ(pdfPages(second), 1);
+    EXPECT_TRUE(second.contains("/MediaBox [0 0 842")) << "the landscape page";
+
+    // One-page formats take page 1 unless told.
+    const CliRun png = cli({"--export", dir.filePath("p.png"), "--dpi", "100", doc});
+    ASSERT_EQ(png.status, 0) << png.err.toStdString();
+    VirtualPrinter at100(100);
+    EXPECT_EQ(QImage(dir.filePath("p.png")).size(), at100.geometry().paper);
+    ASSERT_EQ(cli({"--export", dir.filePath("p2.png"), "--page", "2", doc}).status, 0);
+    VirtualPrinter at150(150);
+    at150.setOrientation(Orientation::Landscape);
+    EXPECT_EQ(QImage(dir.filePath("p2.png")).size(), at150.geometry().paper) << "150 dpi";
+
+    ASSERT_EQ(cli({"--export", dir.filePath("p.svg"), doc}).status, 0);
+    const QByteArray svg = bytesOf(dir.filePath("p.svg"));
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains("First page"));
+
+    ASSERT_EQ(cli({"--export", dir.filePath("p.emf"), "--page", "2", doc}).status, 0);
+    const QByteArray emf = bytesOf(dir.filePath("p.emf"));
+    ASSERT_GT(emf.size(), 108);
+    EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+
+    // Without a system printer --printer says so and uses the virtual one; with one it
+    // prints on its paper. Either way a file is written.
+    const CliRun sys = cli({"--export", dir.filePath("sys.pdf"), "--printer", doc});
+    EXPECT_EQ(sys.status, 0) << sys.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("sys.pdf")));
+}
+
+TEST(Cli, ExportErrors) {
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("two.vtm");
+    writeTwoPageDocument(doc);
+    const QString out = dir.filePath("out.png");
+    struct Case {
+        QStringList words;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--export"}, 2, "wrong number"},
+        {{"--export", out}, 2, "wrong number"},
+        {{"--export", dir.filePath("out.jpg"), doc}, 2, ".pdf, .svg, .png or .emf"},
+        {{"--export", out, "--dpi", "5", doc}, 2, "out of range"},
+        {{"--export", out, "--dpi", "1201", doc}, 2, "out of range"},
+        {{"--export", out, "--dpi", "high", doc}, 2, "whole number"},
+        {{"--export", out, "--dpi"}, 2, "needs a number"},
+        {{"--export", out, "--page", "0", doc}, 2, "numbered from 1"},
+        {{"--export", out, "--colour", doc}, 2, "unknown option"},
+        {{"--export", out, doc, doc}, 2, "one document"},
+        {{"--export", out, "--page", "3", doc}, 1, "no page 3"},
+        {{"--export", out, dir.filePath("missing.vtm")}, 1, "missing.vtm"},
+        {{"--export", dir.filePath("no/such/dir/out.pdf"), doc}, 1, "Cannot write"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.words);
+        EXPECT_EQ(r.status, c.status) << c.words.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.words.join(' ').toStdString();
+    }
+}
+
+TEST(Cli, BatchWritesAMetafilePerFileWhenAsked) {
+    QTemporaryDir dir;
+    Document doc = CreateData();
+    TPlotBox plot(doc.settings.DefaultTextFont);
+    doc.pages()[0].Plots.append(plot);
+    TPlotData set;
+    set.Delimiter1 = " ";
+    set.Delimiter2 = "";
+    set.addColumn({}).setCells({"0"});
+    TDataArray& y = set.addColumn({});
+    y.setCells({"0"});
+    y.Role = roleSeries;
+    y.Plots = {TPlotRef(0, 0)};
+    doc.plotDatas().append(set);
+    const QString tpl = dir.filePath("template.vtm");
+    QFile t(tpl);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(WriteDocumentBytes(doc));
+    t.close();
+    QFile f(dir.filePath("run.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1 2\n3 4\n");
+    f.close();
+    const CliRun r = cli({"--batch", tpl, "--emf", dir.filePath("run.txt")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("not written")) << r.err.toStdString();
+    const QByteArray emf = bytesOf(dir.filePath("run.emf"));
+    ASSERT_GT(emf.size(), 108);
+    EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("run.vtm")));
 }
