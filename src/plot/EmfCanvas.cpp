@@ -706,6 +706,18 @@ void EmfCanvas::arc(int left, int top, int right, int bottom, QPoint start, QPoi
     const TColor c = pen_.mode == PenMode::InvertedCopy ? inverted(pen_.color) : pen_.color;
     d.selectPen(linePenStyle(pen_.style), pw, c);
     d.drawn(Box{left, top, right, bottom}.grown(pw / 2 + 1));
+    // The same ray twice is the whole ellipse. Written as an unfilled ellipse, because some
+    // readers turn an arc that ends where it starts into nothing.
+    const qint64 cx2 = qint64(left) + right, cy2 = qint64(top) + bottom;
+    const qint64 sx = 2 * qint64(start.x()) - cx2, sy = 2 * qint64(start.y()) - cy2;
+    const qint64 ex = 2 * qint64(end.x()) - cx2, ey = 2 * qint64(end.y()) - cy2;
+    if ((sx != 0 || sy != 0) && sx * ey - sy * ex == 0 && sx * ex + sy * ey > 0) {
+        d.selectBrush(false, 0);
+        const qsizetype at = d.begin(kEmrEllipse);
+        d.rectl(left, top, right, bottom);
+        d.end(at);
+        return;
+    }
     const qsizetype at = d.begin(kEmrArc);
     d.rectl(left, top, right, bottom);
     d.i32(start.x());

@@ -2,8 +2,10 @@
 // pens, fonts, text advances, clips and turned pictures, and a reader that is not ours
 // (emf2svg) drawing the same page as the PNG path does.
 //
-// CORVIX_EMF_CHECK_DIR=folder writes the test page as page.emf and page-qt.png (150 dpi) there,
-// for looking at the metafile in other programs.
+// CORVIX_EMF_CHECK_DIR=folder writes the two test pages there (150 dpi) as NAME.emf,
+// NAME-rotated.emf (turned left), NAME-qt.png (the PNG path), NAME.svg and NAME-emf2svg.png
+// (emf2svg's picture drawn by Qt), NAME being page and polar, for looking at the metafile in
+// other programs.
 #include "app/Ports.h"
 #include "data/CurveFit.h"
 #include "plot/EmfCanvas.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -159,6 +162,70 @@ Document testPage() {
     im.Border = true;
     im.Picture = testPicture();
     doc.pages()[0].Images.append(im);
+
+    Measurer m(600, 600);
+    layoutPage(doc, 0, m);
+    return doc;
+}
+
+// Curves of the other kind: a polar plot (grid rings are arcs and ellipses) with a spline rose
+// and round-box symbols, and shapes outlined with dashed and dotted pens.
+Document polarPage() {
+    Document doc = CreateData();
+    TPlotBox p(doc.settings.DefaultTextFont);
+    p.Name = QStringLiteral("Polar");
+    p.AutoXAxis = p.AutoYAxis = p.AutoXInc = p.AutoYInc = false;
+    p.ApplyPreset(presetPolar);
+    p.ShowAxisTics = true;
+    p.XMin = 0;
+    p.XMax = 360;
+    p.XInc = 30;
+    p.YMin = 0;
+    p.YMax = 10;
+    p.YInc = 2;
+    p.Height = 60;
+    p.setOrigin(100, 90);
+    p.SetScale();
+    p.YTitle.Text = QStringLiteral("r");
+    doc.pages()[0].Plots.append(p);
+
+    QStringList th, r;
+    for (int i = 0; i <= 24; ++i) {
+        const double deg = i * 15.0;
+        th << num(deg);
+        r << num(6 + 3 * std::cos(3 * deg * std::numbers::pi / 180));
+    }
+    TPlotData rose;
+    rose.Name = QStringLiteral("Rose");
+    rose.Columns.append(column(roleNone, QString(), th));
+    TDataArray s = column(roleSeries, QStringLiteral("rose"), r);
+    s.LinePen = TPen{4, rgb(160, 0, 160), psSolid};
+    s.SymbolPen = TPen{2, rgb(0, 100, 0), psSolid};
+    s.Symbol = 9;
+    s.Size = 2.5;
+    s.FillSymbol = true;
+    s.FillColor = rgb(180, 255, 180);
+    s.Fit = FitParametricSpline;
+    s.Order = 4;
+    rose.Columns.append(s);
+    EXPECT_EQ(ComputeFits(rose), QString());
+    doc.plotDatas().append(rose);
+
+    QList<TGShape>& shapes = doc.pages()[0].Shapes;
+    TGShape dashed;
+    dashed.Type = stEllipse;
+    dashed.XOrig = 30;
+    dashed.YOrig = 230;
+    dashed.Width = 60;
+    dashed.Height = 40;
+    dashed.Pen = TPen{4, rgb(0, 0, 200), psDash};
+    shapes.append(dashed);
+    TGShape dotted = dashed;
+    dotted.Type = stRectangle;
+    dotted.XOrig = 110;
+    dotted.Pen = TPen{1, rgb(200, 0, 0), psDot};
+    dotted.Brush = TBrush{rgb(255, 255, 180), bsSolid};
+    shapes.append(dotted);
 
     Measurer m(600, 600);
     layoutPage(doc, 0, m);
@@ -391,6 +458,43 @@ TEST(EmfCanvas, PensAreRoundAndFiguresKeepInsideFrames) {
     ASSERT_FALSE(brushes.empty());
     EXPECT_EQ(f.u32(brushes.back(), 12), 0u); // solid
     EXPECT_EQ(f.u32(brushes.back(), 16), rgb(0, 255, 0));
+}
+
+// An arc from one ray to another stays an arc; the same ray twice is the whole ring, written
+// as an unfilled ellipse (some readers draw nothing for an arc that ends where it starts).
+TEST(EmfCanvas, ArcsAndWholeRings) {
+    const emf::File f = drawn([](EmfCanvas& c) {
+        c.setPen(CanvasPen{3, rgb(0, 128, 128), psSolid, PenMode::Copy});
+        c.setBrush(CanvasBrush{rgb(255, 0, 0), true}); // arcs are never filled
+        c.arc(100, 100, 300, 300, QPoint(300, 200), QPoint(200, 100));
+        c.arc(100, 100, 300, 300, QPoint(200, 100), QPoint(200, 100));
+        c.arc(100, 100, 300, 300, QPoint(200, 150), QPoint(200, 20));  // one ray, two points
+        c.arc(100, 100, 300, 300, QPoint(200, 150), QPoint(200, 250)); // opposite rays
+    });
+    ASSERT_TRUE(f.error().isEmpty()) << f.error().toStdString();
+    const std::vector<emf::Record> arcs = f.all(emf::Arc);
+    ASSERT_EQ(arcs.size(), 2u);
+    const Rect box = rectAt(f, arcs[0], 8);
+    EXPECT_EQ(box.l, 100);
+    EXPECT_EQ(box.r, 300);
+    EXPECT_EQ(f.i32(arcs[0], 24), 300); // start, end
+    EXPECT_EQ(f.i32(arcs[0], 28), 200);
+    EXPECT_EQ(f.i32(arcs[0], 32), 200);
+    EXPECT_EQ(f.i32(arcs[0], 36), 100);
+    const std::vector<emf::Record> rings = f.all(emf::Ellipse);
+    ASSERT_EQ(rings.size(), 2u);
+    // Each ring is drawn with the clear brush selected.
+    std::map<std::uint32_t, std::uint32_t> brushStyle; // handle: style
+    std::uint32_t selectedStyle = 0;
+    for (const emf::Record& r : f.records()) {
+        if (r.type == emf::CreateBrushIndirect) {
+            brushStyle[f.u32(r, 8)] = f.u32(r, 12);
+        } else if (r.type == emf::SelectObject && brushStyle.count(f.u32(r, 8))) {
+            selectedStyle = brushStyle[f.u32(r, 8)];
+        } else if (r.type == emf::Ellipse) {
+            EXPECT_EQ(selectedStyle, 1u) << "a ring drawn with a solid brush";
+        }
+    }
 }
 
 // Text: the document's face (not its metric twin), GDI's negative em height, escapement and
@@ -645,23 +749,71 @@ QImage blocks(const QImage& src, int cell) {
 
 struct InkComparison {
     int inked = 0;  // blocks with ink on either picture
-    int differ = 0; // of those, blocks whose mean colours differ by more than the tolerance
+    int differ = 0; // of those, blocks that differ
     double share() const { return inked ? double(differ) / inked : 0.0; }
 };
 
-InkComparison compareInk(const QImage& a, const QImage& b, int cell, int tolerance) {
+// Regions: blocks of `cell` pixels whose mean colours differ by more than `tolerance` (a fill
+// of the wrong colour, a missing picture, text in the wrong place).
+InkComparison compareColour(const QImage& a, const QImage& b, int cell, int tolerance) {
     const QImage ba = blocks(a, cell), bb = blocks(b, cell);
     InkComparison c;
+    auto ink = [](QRgb v) { return qRed(v) < 250 || qGreen(v) < 250 || qBlue(v) < 250; };
     for (int y = 0; y < std::min(ba.height(), bb.height()); ++y) {
         for (int x = 0; x < std::min(ba.width(), bb.width()); ++x) {
             const QRgb p = ba.pixel(x, y), q = bb.pixel(x, y);
-            auto ink = [](QRgb v) { return qRed(v) < 250 || qGreen(v) < 250 || qBlue(v) < 250; };
             if (!ink(p) && !ink(q))
                 continue;
             ++c.inked;
             if (std::abs(qRed(p) - qRed(q)) > tolerance ||
                 std::abs(qGreen(p) - qGreen(q)) > tolerance ||
                 std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++c.differ;
+        }
+    }
+    return c;
+}
+
+// Strokes: blocks of `cell` pixels holding ink on one picture with no ink in the same or a
+// neighbouring block of the other. A thin line that is missing counts in full, a glyph one or
+// two pixels off does not.
+InkComparison compareStrokes(const QImage& a, const QImage& b, int cell) {
+    auto mask = [cell](const QImage& src) {
+        const QImage img = src.convertToFormat(QImage::Format_RGB32);
+        const int bw = (img.width() + cell - 1) / cell, bh = (img.height() + cell - 1) / cell;
+        std::vector<std::uint8_t> m(static_cast<std::size_t>(bw) * bh, 0);
+        for (int y = 0; y < img.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int dark = 255 - std::min({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+                if (dark > 80)
+                    m[static_cast<std::size_t>(y / cell) * bw + x / cell] = 1;
+            }
+        }
+        return std::make_pair(m, QSize(bw, bh));
+    };
+    const auto [ma, sa] = mask(a);
+    const auto [mb, sb] = mask(b);
+    const int w = std::min(sa.width(), sb.width()), h = std::min(sa.height(), sb.height());
+    auto at = [](const std::vector<std::uint8_t>& m, QSize s, int x, int y) {
+        return x >= 0 && y >= 0 && x < s.width() && y < s.height() &&
+               m[static_cast<std::size_t>(y) * s.width() + x];
+    };
+    auto near = [&at](const std::vector<std::uint8_t>& m, QSize s, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (at(m, s, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    InkComparison c;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inA = at(ma, sa, x, y), inB = at(mb, sb, x, y);
+            if (!inA && !inB)
+                continue;
+            ++c.inked;
+            if ((inA && !near(mb, sb, x, y)) || (inB && !near(ma, sa, x, y)))
                 ++c.differ;
         }
     }
@@ -720,8 +872,10 @@ QImage throughPainter(const Document& doc, int dpi) {
 } // namespace
 
 // A reader that is not ours: emf2svg turns the page's metafile into SVG, Qt draws that, and
-// the ink lands where the PNG path puts it. Compared block by block (12 × 12 pixels at 150
-// dpi, about 2 mm) because emf2svg's fonts and antialiasing differ from ours.
+// the ink lands where the PNG path puts it. emf2svg's fonts and antialiasing differ from ours,
+// so two coarse measures are taken at 150 dpi: the mean colour of 12 × 12 blocks (about 2 mm:
+// fills, pictures, text runs) and the presence of ink in 4 × 4 blocks, allowing one block of
+// shift (strokes: a missing thin line counts in full).
 TEST(EmfCanvas, OtherReaderDrawsThePageLikeThePngPath) {
     if (QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv")).isEmpty())
         GTEST_SKIP() << "emf2svg-conv is not installed (Debian package emf2svg): the metafile "
@@ -729,64 +883,81 @@ TEST(EmfCanvas, OtherReaderDrawsThePageLikeThePngPath) {
     constexpr int kDpi = 150;
     constexpr int kCell = 12;
     constexpr int kTolerance = 48;
-    // At most this share of the inked blocks may differ: glyph outlines, antialiased edges,
-    // text runs placed without our advances, and the clipped series, which Qt's SVG renderer
-    // draws unclipped (the clip itself is checked in the SVG below). The same page without its
-    // text boxes differs in about 5 %.
+    constexpr int kStrokeCell = 4;
+    // At most these shares of the inked blocks may differ: glyph outlines, text runs placed
+    // without our advances, and the clipped series, which Qt's SVG renderer draws unclipped
+    // (the clip itself is checked in the SVG below). Measured: about 2 % and 3 % for the
+    // first page, under 0.1 % for the second; the first page without its text boxes differs in
+    // about 5 % by both measures, and leaving out the second page's grid rings 28 % of strokes.
     constexpr double kShare = 0.035;
-
-    const Document doc = testPage();
-    const QImage png = throughPainter(doc, kDpi);
-    RenderedPage rendered;
-    const QByteArray emfBytes = renderEmf(doc, kDpi, false, &rendered);
+    constexpr double kStrokeShare = 0.04;
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    QString svgPath;
-    const QImage viaEmf = throughEmf2svg(emfBytes, png.size(), tmp.path(), &svgPath);
-    ASSERT_FALSE(viaEmf.isNull()) << "emf2svg-conv failed on the page's metafile";
-
     const QString keep = qEnvironmentVariable("CORVIX_EMF_CHECK_DIR");
-    if (!keep.isEmpty()) {
-        QDir().mkpath(keep);
-        png.save(QDir(keep).filePath(QStringLiteral("page-qt.png")));
-        viaEmf.save(QDir(keep).filePath(QStringLiteral("page-emf2svg.png")));
-        QFile::remove(QDir(keep).filePath(QStringLiteral("page.emf")));
-        QFile::copy(QDir(tmp.path()).filePath(QStringLiteral("page.emf")),
-                    QDir(keep).filePath(QStringLiteral("page.emf")));
-        QFile::remove(QDir(keep).filePath(QStringLiteral("page.svg")));
-        QFile::copy(svgPath, QDir(keep).filePath(QStringLiteral("page.svg")));
+
+    const Document pages[2] = {testPage(), polarPage()};
+    const QString names[2] = {QStringLiteral("page"), QStringLiteral("polar")};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(names[k].toStdString());
+        const Document& doc = pages[k];
+        const QImage png = throughPainter(doc, kDpi);
+        RenderedPage rendered;
+        const QByteArray emfBytes = renderEmf(doc, kDpi, false, &rendered);
+        QString svgPath;
+        const QImage viaEmf = throughEmf2svg(emfBytes, png.size(), tmp.path(), &svgPath);
+        ASSERT_FALSE(viaEmf.isNull()) << "emf2svg-conv failed on the page's metafile";
+        QFile svgFile(svgPath);
+        ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+        const QString svgText = QString::fromUtf8(svgFile.readAll());
+
+        if (!keep.isEmpty()) {
+            const QDir dir(keep);
+            dir.mkpath(QStringLiteral("."));
+            auto write = [&dir](const QString& file, const QByteArray& bytes) {
+                QFile f(dir.filePath(file));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            };
+            png.save(dir.filePath(names[k] + QStringLiteral("-qt.png")));
+            viaEmf.save(dir.filePath(names[k] + QStringLiteral("-emf2svg.png")));
+            write(names[k] + QStringLiteral(".emf"), emfBytes);
+            write(names[k] + QStringLiteral("-rotated.emf"), renderEmf(doc, kDpi, true));
+            write(names[k] + QStringLiteral(".svg"), svgText.toUtf8());
+        }
+
+        const InkComparison same = compareColour(png, viaEmf, kCell, kTolerance);
+        const InkComparison strokes = compareStrokes(png, viaEmf, kStrokeCell);
+        EXPECT_GT(same.inked, 1000);
+        EXPECT_LE(same.share(), kShare)
+            << same.differ << " of " << same.inked << " inked blocks differ in colour";
+        EXPECT_LE(strokes.share(), kStrokeShare)
+            << strokes.differ << " of " << strokes.inked << " inked blocks miss their ink";
+        if (k != 0)
+            continue;
+
+        // The series are clipped to the plot's frame in emf2svg's picture too.
+        static const QRegularExpression clipDef(QStringLiteral(
+            "<clipPath id=\"([^\"]+)\"><path d=\"M ([-\\d.]+),([-\\d.]+) L ([-\\d.]+),([-\\d.]+) "
+            "L ([-\\d.]+),([-\\d.]+)"));
+        const QRegularExpressionMatch clip = clipDef.match(svgText);
+        ASSERT_TRUE(clip.hasMatch()) << "no clip in emf2svg's picture";
+        ASSERT_EQ(rendered.plots.size(), 1);
+        const QRect frame = rendered.plots.at(0);
+        EXPECT_NEAR(clip.captured(2).toDouble(), frame.left(), 1.0);
+        EXPECT_NEAR(clip.captured(3).toDouble(), frame.top(), 1.0);
+        EXPECT_NEAR(clip.captured(6).toDouble(), frame.left() + frame.width(), 1.0);
+        EXPECT_NEAR(clip.captured(7).toDouble(), frame.top() + frame.height(), 1.0);
+        EXPECT_GE(svgText.count(QStringLiteral("clip-path=\"url(#%1)\"").arg(clip.captured(1))), 2);
+
+        // The comparison sees a real fault: the same page with its text boxes left out.
+        Document noText = doc;
+        noText.pages()[0].Texts.clear();
+        const QImage viaEmfNoText = throughEmf2svg(renderEmf(noText, kDpi), png.size(), tmp.path());
+        ASSERT_FALSE(viaEmfNoText.isNull());
+        const InkComparison broken = compareColour(png, viaEmfNoText, kCell, kTolerance);
+        const InkComparison brokenStrokes = compareStrokes(png, viaEmfNoText, kStrokeCell);
+        EXPECT_GT(broken.share(), kShare) << broken.differ << " of " << broken.inked;
+        EXPECT_GT(brokenStrokes.share(), kStrokeShare)
+            << brokenStrokes.differ << " of " << brokenStrokes.inked;
     }
-
-    // The series are clipped to the plot's frame in emf2svg's picture too.
-    QFile svgFile(svgPath);
-    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
-    const QString svgText = QString::fromUtf8(svgFile.readAll());
-    static const QRegularExpression clipDef(QStringLiteral(
-        "<clipPath id=\"([^\"]+)\"><path d=\"M ([-\\d.]+),([-\\d.]+) L ([-\\d.]+),([-\\d.]+) "
-        "L ([-\\d.]+),([-\\d.]+)"));
-    const QRegularExpressionMatch clip = clipDef.match(svgText);
-    ASSERT_TRUE(clip.hasMatch()) << "no clip in emf2svg's picture";
-    ASSERT_EQ(rendered.plots.size(), 1);
-    const QRect frame = rendered.plots.at(0);
-    EXPECT_NEAR(clip.captured(2).toDouble(), frame.left(), 1.0);
-    EXPECT_NEAR(clip.captured(3).toDouble(), frame.top(), 1.0);
-    EXPECT_NEAR(clip.captured(6).toDouble(), frame.left() + frame.width(), 1.0);
-    EXPECT_NEAR(clip.captured(7).toDouble(), frame.top() + frame.height(), 1.0);
-    EXPECT_GE(svgText.count(QStringLiteral("clip-path=\"url(#%1)\"").arg(clip.captured(1))), 2);
-
-    const InkComparison same = compareInk(png, viaEmf, kCell, kTolerance);
-    std::printf("emf2svg against the PNG path: %d of %d inked blocks differ\n", same.differ,
-                same.inked);
-    EXPECT_GT(same.inked, 2000);
-    EXPECT_LE(same.share(), kShare)
-        << same.differ << " of " << same.inked << " inked blocks differ";
-
-    // The comparison sees a real fault: the same page with its text boxes left out differs
-    // by far more.
-    Document noText = doc;
-    noText.pages()[0].Texts.clear();
-    const QImage viaEmfNoText = throughEmf2svg(renderEmf(noText, kDpi), png.size(), tmp.path());
-    ASSERT_FALSE(viaEmfNoText.isNull());
-    const InkComparison broken = compareInk(png, viaEmfNoText, kCell, kTolerance);
-    EXPECT_GT(broken.share(), kShare) << broken.differ << " of " << broken.inked;
 }
