@@ -143,6 +143,11 @@ quint32 linePenStyle(int style) {
     }
 }
 
+// The xor modes mark the screen over a picture (rubber bands); a picture has nothing to mark.
+bool xorMode(const CanvasPen& p) {
+    return p.mode == PenMode::Xor || p.mode == PenMode::NotXor;
+}
+
 bool isSymbolFace(const QString& face) {
     return face.trimmed().compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
 }
@@ -460,7 +465,7 @@ struct EmfCanvas::Impl {
     // run by run, dashed ones whole so that their pattern runs on unbroken.
     void strokeLine(const CanvasPen& pen, std::span<const QPoint> pts, bool closed) {
         Impl& d = *this;
-        if (pen.style == psClear || pts.size() < 2)
+        if (pen.style == psClear || pts.size() < 2 || xorMode(pen))
             return;
         const std::optional<QRect> vis = d.visibleRect();
         if (vis && vis->isEmpty())
@@ -496,6 +501,8 @@ struct EmfCanvas::Impl {
     void boxFigure(const CanvasPen& pen, const CanvasBrush& brush, Figure fig, int left, int top,
                    int right, int bottom, int w, int h) {
         Impl& d = *this;
+        if (xorMode(pen))
+            return;
         if (left > right)
             std::swap(left, right);
         if (top > bottom)
@@ -641,7 +648,7 @@ void EmfCanvas::polyline(std::span<const QPoint> pts) {
 void EmfCanvas::polygon(std::span<const QPoint> pts) {
     flush();
     Impl& d = *d_;
-    if (d.finished || pts.empty())
+    if (d.finished || pts.empty() || xorMode(pen_))
         return;
     const bool fill = brush_.solid && pts.size() >= 3;
     const bool inv = pen_.mode == PenMode::InvertedCopy;
@@ -687,7 +694,7 @@ void EmfCanvas::roundRect(int left, int top, int right, int bottom, int w, int h
 void EmfCanvas::arc(int left, int top, int right, int bottom, QPoint start, QPoint end) {
     flush();
     Impl& d = *d_;
-    if (d.finished || pen_.style == psClear)
+    if (d.finished || pen_.style == psClear || xorMode(pen_))
         return;
     if (left > right)
         std::swap(left, right);
@@ -833,7 +840,7 @@ int EmfCanvas::textHeight(const QString& text) {
 void EmfCanvas::setClipRect(const std::optional<QRect>& r) {
     flush();
     Impl& d = *d_;
-    if (d.finished)
+    if (d.finished || r == d.clip)
         return;
     if (d.clipSaved) {
         d.simple(kEmrRestoreDc, {static_cast<quint32>(-1)});

@@ -9,8 +9,8 @@
 //   the document's face, not the metric twin the program measures with;
 // - clip rectangles are intersections inside a saved device context, undone by restoring it;
 // - long lines are thinned by PolylineReducer exactly as on the other outputs;
-// - xor pen modes and focus rectangles exist only on raster targets: here they draw as copy and
-//   nothing.
+// - xor pen modes and focus rectangles mark the screen (raster targets only): here figures drawn
+//   in an xor mode and focus rectangles leave nothing; inverted-copy draws the inverted colours.
 #include "plot/Canvas.h"
 #include <QByteArray>
 #include <QSize>

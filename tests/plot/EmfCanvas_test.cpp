@@ -653,8 +653,8 @@ TEST(EmfCanvas, LongLinesAreThinnedAndWideCoordinatesKept) {
 }
 
 // Pictures are 24-bit bitmaps stretched onto their rectangle; a negative size mirrors the
-// bitmap itself; fills and pixels are rectangles without a pen; focus rectangles and drawing
-// after the end leave nothing.
+// bitmap itself; fills and pixels are rectangles without a pen; focus rectangles, xor modes and
+// drawing after the end leave nothing.
 TEST(EmfCanvas, PicturesFillsAndTheEnd) {
     QImage img(3, 2, QImage::Format_RGB32);
     img.setPixel(0, 0, qRgb(255, 0, 0));
@@ -669,6 +669,18 @@ TEST(EmfCanvas, PicturesFillsAndTheEnd) {
     c.fillRect(QRect(5, 6, 10, 20), rgb(1, 2, 3));
     c.setPixel(50, 60, rgb(4, 5, 6));
     c.focusRect(QRect(1, 1, 50, 50));
+    // A rubber band drawn in an xor mode leaves nothing on the picture.
+    for (PenMode mode : {PenMode::Xor, PenMode::NotXor}) {
+        c.setPen(CanvasPen{1, clBlack, psSolid, mode});
+        const std::array<QPoint, 3> band{QPoint(0, 0), QPoint(100, 0), QPoint(100, 100)};
+        c.polyline(band);
+        c.polygon(band);
+        c.rectangle(0, 0, 100, 100);
+        c.ellipse(0, 0, 100, 100);
+        c.arc(0, 0, 100, 100, QPoint(100, 50), QPoint(50, 0));
+        c.moveTo(QPoint(5, 5));
+        c.lineTo(QPoint(50, 50));
+    }
     const QByteArray bytes = c.finish();
     const std::array<QPoint, 2> late{QPoint(0, 0), QPoint(10, 10)};
     c.polyline(late);
@@ -716,9 +728,12 @@ TEST(EmfCanvas, PicturesFillsAndTheEnd) {
     EXPECT_EQ(r0.b, 27);
     const Rect r1 = rectAt(f, rects[1], 8);
     EXPECT_EQ(r1.r - r1.l, 2);
-    // Nothing after the end, and no focus rectangle.
+    // Nothing after the end, no focus rectangle and nothing in xor modes.
     EXPECT_EQ(f.count(emf::ExtTextOutW), 0);
     EXPECT_EQ(f.count(emf::Polyline16), 0);
+    EXPECT_EQ(f.count(emf::Polygon16), 0);
+    EXPECT_EQ(f.count(emf::Ellipse), 0);
+    EXPECT_EQ(f.count(emf::Arc), 0);
 }
 
 namespace {
