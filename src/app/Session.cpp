@@ -105,6 +105,21 @@ void Session::setCurrentPage(int index) {
     }
 }
 
+void Session::changePage(int index) {
+    index = std::clamp(index, 0, static_cast<int>(doc_.content.Pages.size()) - 1);
+    if (index == currentPage_)
+        return;
+    doc_.content.Pages[currentPage_].SavedView = view_;
+    selection_ = Selection{};
+    setCurrentPage(index);
+    const ViewWindow kept = page().SavedView;
+    if (kept.Left != kept.Right)
+        setView(kept);
+    else
+        SetPageLimits();
+    notify(ChangeView | ChangeSelection);
+}
+
 PrinterGeometry Session::pageGeometry() const {
     printer_.setOrientation(page().Orientation == 1 ? Orientation::Landscape
                                                     : Orientation::Portrait);

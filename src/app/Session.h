@@ -74,6 +74,10 @@ class Session : public QObject {
     int currentPage() const { return currentPage_; }
     const TPlotPage& page() const { return doc_.content.Pages.at(currentPage_); }
     void setCurrentPage(int index);
+    // The page tabs: the view window is kept in the page being left (not a change of the
+    // document), the selection cleared, and the page entered shows its own kept view, or
+    // the whole page when it has none.
+    void changePage(int index);
     PrinterGeometry pageGeometry() const; // printer geometry at the current page's orientation
 
     const Selection& selection() const { return selection_; }

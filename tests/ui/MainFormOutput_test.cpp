@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -153,4 +154,27 @@ TEST_F(OutputFixture, ExportPagesWritesTheChosenFormat) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << written.toStdString();
         EXPECT_TRUE(f.read(8).startsWith(QByteArray(c.magic))) << c.name;
     }
+}
+
+// The page tabs change the page shown: each page keeps its own view and orientation, so that
+// printer setup and printing act on the page the user sees.
+TEST_F(OutputFixture, PageTabsShowEachPageWithItsOwnView) {
+    form->session().edit(ChangeContent | ChangePages, [](Document& d) {
+        TPlotPage second(QStringLiteral("Landscape"));
+        second.Orientation = 1;
+        d.pages().append(second);
+    });
+    ASSERT_EQ(form->TabControl()->count(), 2);
+    form->session().SetZoomPercent(200);
+    const ViewWindow zoomed = form->session().view();
+    form->TabControl()->setCurrentIndex(1);
+    EXPECT_EQ(form->session().currentPage(), 1);
+    EXPECT_GT(form->session().pageGeometry().paper.width(),
+              form->session().pageGeometry().paper.height())
+        << "the landscape page's paper";
+    EXPECT_EQ(form->session().view().Right, form->session().pageGeometry().paper.width())
+        << "a page without a kept view shows the whole page";
+    form->TabControl()->setCurrentIndex(0);
+    EXPECT_EQ(form->session().currentPage(), 0);
+    EXPECT_EQ(form->session().view(), zoomed) << "the page's own view comes back";
 }

@@ -90,7 +90,8 @@ TEST_F(MainFormFixture, MenusFollowTheCommandTable) {
                            "&Expand All", "&Collapse All"}));
     // Commands that later work builds are shown disabled; the view commands work.
     EXPECT_TRUE(form->action(Cmd::Open)->isEnabled());
-    EXPECT_FALSE(form->action(Cmd::Print)->isEnabled());
+    EXPECT_TRUE(form->action(Cmd::Print)->isEnabled());
+    EXPECT_FALSE(form->action(Cmd::EditPlot)->isEnabled());
     EXPECT_FALSE(form->action(Cmd::Undo)->isEnabled());
     EXPECT_FALSE(form->action(Cmd::Delete)->isEnabled());
     EXPECT_TRUE(form->action(Cmd::Exit)->isEnabled());

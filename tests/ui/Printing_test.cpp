@@ -50,16 +50,16 @@ TEST(Printing, EachPageKeepsItsOrientationInOneJob) {
     VirtualPrinter v;
     configureAsVirtualPrinter(printer, v.geometry());
     printer.setOutputFileName(path);
-    const Document doc = pagesOf({0, 1, 1, 0});
-    ASSERT_FALSE(printPages(doc, {0, 1, 2, 3}, printer).has_value());
+    const Document doc = pagesOf({0, 1, 1, 0, 1});
+    ASSERT_FALSE(printPages(doc, {0, 1, 2, 3, 4}, printer).has_value());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
     const QList<QSizeF> boxes = mediaBoxes(pdf);
-    ASSERT_EQ(boxes.size(), 4);
+    ASSERT_EQ(boxes.size(), 5);
     // A4 in points: 595 × 842.
-    const bool portrait[] = {true, false, false, true};
-    for (int i = 0; i < 4; ++i) {
+    const bool portrait[] = {true, false, false, true, false};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(boxes[i].width() < boxes[i].height(), portrait[i]) << "page " << i + 1;
         EXPECT_NEAR(std::max(boxes[i].width(), boxes[i].height()), 842, 1);
     }

@@ -243,6 +243,14 @@ void TMainForm::buildCentral() {
     tabControl_->setObjectName(QStringLiteral("TabControl"));
     tabControl_->setExpanding(false);
     tv->addWidget(tabControl_);
+    connect(tabControl_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0 || index == session_->currentPage())
+            return;
+        session_->changePage(index);
+        SetScrollBars();
+        SetZoomComboBox();
+        SetMenus();
+    });
 
     auto* grid = new QGridLayout();
     grid->setContentsMargins(0, 0, 0, 0);
