@@ -208,9 +208,10 @@ void BM_FloorReadCold(benchmark::State& state) {
 BENCHMARK(BM_FloorReadCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Memory while reading. The heap the read document holds at the end, over the file's size;
-// and the peak: a child process (a copy of this one) reads the file, and its peak resident
-// size beyond what it started with is what the read needed at its height, over the file's
-// size. The cells, their offsets and their numbers alone take about 2.1 x an all-number file.
+// and the peak: a child process (a copy of this one, its free heap given back to the system)
+// reads the file, and its peak resident size beyond what it started with is what the read
+// needed at its height, over the file's size. The cells, their offsets and their numbers alone take
+// about 2.1 x an all-number file.
 long residentKiB() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -228,6 +229,8 @@ double peakGrowthOfARead(const QString& path) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
+        // Memory the parent freed but kept would hide what the read needs.
+        malloc_trim(0);
         const long before = residentKiB();
         {
             DocumentRead r = ReadDocument(path);

@@ -266,9 +266,15 @@ void buildCells(const CellBlock& b) {
     cells.finishInto(*b.column);
 }
 
-// Builds the cell blocks of one data set, big ones on other threads while the caller reads
-// on; small ones at once. finish() builds what is left on the calling thread too and returns
-// when every block is done.
+// The columns of a data set while their cells are built; they join the set when all are.
+struct PendingColumns {
+    std::deque<TDataArray> columns; // stays in place while cells are built into it
+    int building = 0;               // blocks handed over and not yet built (under the lock)
+};
+
+// Builds the cell blocks of a document: big ones on other threads while the reader reads on
+// (the next data set, too), small ones at once. wait() returns when the blocks of one set are
+// built, finish() when all are; both build blocks on the calling thread meanwhile.
 class CellBuilds {
   public:
     CellBuilds() = default;
@@ -276,27 +282,36 @@ class CellBuilds {
     CellBuilds& operator=(const CellBuilds&) = delete;
     ~CellBuilds() { finish(); }
 
-    void add(const CellBlock& b) {
+    void add(const CellBlock& b, PendingColumns& owner) {
         if (b.end - b.begin < kParallelBytes || !startHelpers()) {
             buildCells(b);
             return;
         }
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(b);
+            ++owner.building;
+            queue_.push_back(Job{b, &owner});
         }
         wake_.notify_one();
     }
 
-    void finish() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            closed_ = true;
+    void wait(PendingColumns& owner) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (owner.building > 0) {
+            if (queue_.empty())
+                done_.wait(lock);
+            else
+                runOne(lock);
         }
+    }
+
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        closed_ = true;
         wake_.notify_all();
-        CellBlock b;
-        while (take(b, false))
-            buildCells(b);
+        while (!queue_.empty())
+            runOne(lock);
+        lock.unlock();
         for (std::thread& t : helpers_)
             t.join();
         helpers_.clear();
@@ -306,9 +321,15 @@ class CellBuilds {
     // Below this a block costs less than handing it over.
     static constexpr qsizetype kParallelBytes = qsizetype(1) << 16;
 
+    struct Job {
+        CellBlock block;
+        PendingColumns* owner;
+    };
+
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<CellBlock> queue_;
+    std::condition_variable wake_; // a job was queued, or no more will be
+    std::condition_variable done_; // a job was built
+    std::deque<Job> queue_;
     std::vector<std::thread> helpers_;
     bool started_ = false;
     bool closed_ = false;
@@ -328,21 +349,25 @@ class CellBuilds {
         return !helpers_.empty();
     }
 
-    bool take(CellBlock& b, bool wait) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wait)
-            wake_.wait(lock, [this] { return !queue_.empty() || closed_; });
-        if (queue_.empty())
-            return false;
-        b = queue_.front();
+    // Takes the oldest job and builds it without the lock.
+    void runOne(std::unique_lock<std::mutex>& lock) {
+        const Job job = queue_.front();
         queue_.pop_front();
-        return true;
+        lock.unlock();
+        buildCells(job.block);
+        lock.lock();
+        --job.owner->building;
+        done_.notify_all();
     }
 
     void work() {
-        CellBlock b;
-        while (take(b, true))
-            buildCells(b);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !queue_.empty() || closed_; });
+            if (queue_.empty())
+                return;
+            runOne(lock);
+        }
     }
 };
 
@@ -352,6 +377,8 @@ class CellBuilds {
 class DocReader {
   public:
     DocReader(LineSource& src, QString where) : src_(src), where_(std::move(where)) {}
+
+    CellBuilds& builds() { return builds_; }
 
     int version() const { return version_; }
     void setVersion(int v) { version_ = v; }
@@ -444,8 +471,9 @@ class DocReader {
     }
 
     // M lines of cells, their bytes straight into the column: the lines are found here, and
-    // the cells are built by `builds` (perhaps on another thread) from the file's bytes.
-    void readCells(TDataArray& c, int m, CellBuilds& builds) {
+    // the cells are built from the file's bytes, perhaps on another thread (the column is one
+    // of owner's).
+    void readCells(TDataArray& c, int m, PendingColumns& owner) {
         if (!ok() || m <= 0)
             return;
         CellBlock b;
@@ -455,7 +483,7 @@ class DocReader {
         line_ += int(b.lines);
         if (b.lines < m)
             fail(texts::readBeyondEnd(where_));
-        builds.add(b);
+        builds_.add(b, owner);
     }
 
     // A line of `count` numbers written in fields of `width` characters. The fields are
@@ -496,6 +524,7 @@ class DocReader {
     int version_ = kFileVersion;
     int line_ = 0; // lines consumed so far
     std::optional<Error> error_;
+    CellBuilds builds_;
 
     bool atEnd() const { return src_.atEnd(); }
 
@@ -645,7 +674,8 @@ void readDrawProps(DocReader& d, TDrawProps& p) {
     p.Rotation[4] = r.readR();
 }
 
-void readPlotData(DocReader& d, TPlotData& set, int pageOffset);
+void readPlotData(DocReader& d, TPlotData& set, int pageOffset, PendingColumns& pending);
+void joinColumns(DocReader& d, TPlotData& set, PendingColumns& pending);
 
 // Reads a plot record; data sets that files before version 3 keep inside their plots are
 // appended to `sets` and shown in this plot.
@@ -729,7 +759,9 @@ void readPlot(DocReader& d, TPlotBox& p, QList<TPlotData>& sets, TPlotRef self,
         for (int i = 0; i < n && d.ok(); ++i) {
             sets.append(TPlotData());
             TPlotData& set = sets.last();
-            readPlotData(d, set, 0);
+            PendingColumns pending;
+            readPlotData(d, set, 0, pending);
+            joinColumns(d, set, pending);
             // These files name no plots for their series: the plot that held the set
             // showed it, so its series keep showing there.
             for (qsizetype c = 0; c < set.Columns.size(); ++c)
@@ -742,7 +774,7 @@ void readPlot(DocReader& d, TPlotBox& p, QList<TPlotData>& sets, TPlotRef self,
     }
 }
 
-void readColumn(DocReader& d, TDataArray& c, int pageOffset, CellBuilds& builds) {
+void readColumn(DocReader& d, TDataArray& c, int pageOffset, PendingColumns& pending) {
     DocReader& r = d;
     const int v = d.v();
     r.readStyle(c);
@@ -760,10 +792,12 @@ void readColumn(DocReader& d, TDataArray& c, int pageOffset, CellBuilds& builds)
             c.Plots.append(TPlotRef(pageOffset, plot));
     }
     const int m = r.readI(0, kMaxCount);
-    d.readCells(c, m, builds);
+    d.readCells(c, m, pending);
 }
 
-void readPlotData(DocReader& d, TPlotData& set, int pageOffset) {
+// Reads a data set record. Its columns are read into `pending`, where their cells may still be
+// built after the return: joinColumns() puts them into the set.
+void readPlotData(DocReader& d, TPlotData& set, int pageOffset, PendingColumns& pending) {
     DocReader& r = d;
     set.Name = r.readS();
     set.FileName = r.readS();
@@ -778,18 +812,17 @@ void readPlotData(DocReader& d, TPlotData& set, int pageOffset) {
     if (d.v() > 3)
         set.Visible = r.readB();
     const int n = r.readI(0, kMaxCount);
-    // The columns stay in place while their cells are built.
-    std::deque<TDataArray> columns;
-    {
-        CellBuilds builds;
-        for (int i = 0; i < n && d.ok(); ++i) {
-            columns.emplace_back();
-            readColumn(d, columns.back(), pageOffset, builds);
-        }
-        builds.finish();
+    for (int i = 0; i < n && d.ok(); ++i) {
+        pending.columns.emplace_back();
+        readColumn(d, pending.columns.back(), pageOffset, pending);
     }
-    for (TDataArray& c : columns)
+}
+
+void joinColumns(DocReader& d, TPlotData& set, PendingColumns& pending) {
+    d.builds().wait(pending);
+    for (TDataArray& c : pending.columns)
         set.Columns.append(std::move(c));
+    pending.columns.clear();
     if (set.XColumn >= 0 && set.XColumn < set.Columns.size())
         set.Columns[set.XColumn].Role = roleNone;
 }
@@ -883,6 +916,8 @@ DocumentRead readCore(QByteArrayView bytes, const QString& documentDir, const QS
     DocumentRead out;
     out.doc.content.Pages.clear();
     LineSource src(bytes.data(), bytes.size());
+    // The columns of data sets whose cells are being built: they outlive the reader's builders.
+    std::deque<PendingColumns> pending;
     DocReader d(src, where);
     DocReader& r = d;
     const int version = r.readI(1, INT_MAX);
@@ -928,16 +963,27 @@ DocumentRead readCore(QByteArrayView bytes, const QString& documentDir, const QS
         readPage(d, list.last(), i, out.doc.content.PlotDatas, documentDir, out.warnings);
     }
     if (version > 2 && d.ok()) {
-        const int sets = r.readI(0, kMaxCount);
-        for (int i = 0; i < sets && d.ok(); ++i) {
-            out.doc.content.PlotDatas.append(TPlotData());
-            TPlotData& set = out.doc.content.PlotDatas.last();
-            readPlotData(d, set, 0);
-            const QString fitErrors = ComputeFits(set);
+        QList<TPlotData>& sets = out.doc.content.PlotDatas;
+        // A set's columns join it (and its fits are computed) once the next set is read, so
+        // that its cells are built meanwhile.
+        auto finishSet = [&](qsizetype k) {
+            joinColumns(d, sets[k], pending[size_t(k)]);
+            const QString fitErrors = ComputeFits(sets[k]);
             if (!fitErrors.isEmpty())
                 out.warnings.append(makeError(fitErrors));
+        };
+        const int count = r.readI(0, kMaxCount);
+        for (int i = 0; i < count && d.ok(); ++i) {
+            sets.append(TPlotData());
+            pending.emplace_back();
+            readPlotData(d, sets.last(), 0, pending.back());
+            if (i > 0)
+                finishSet(i - 1);
         }
+        if (!sets.isEmpty())
+            finishSet(sets.size() - 1);
     }
+    d.builds().finish();
     out.error = d.error();
     out.doc.FileVersion = kFileVersion;
     return out;
