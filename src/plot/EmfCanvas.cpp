@@ -392,8 +392,8 @@ struct EmfCanvas::Impl {
         ObjKey k;
         k.kind = kFont;
         // The Symbol font's letters are written as the Unicode characters they show, which a
-        // Symbol-encoded font would not find; Times New Roman has them and is the metric twin
-        // of the face the program measures Symbol text with.
+        // Symbol-encoded font would not find. Times New Roman has them, and its metric twin is
+        // the face the program measures Symbol text with.
         k.face = isSymbolFace(f.face) ? QStringLiteral("Times New Roman") : f.face.trimmed();
         k.width = f.height == 0 ? -13 : f.height; // FontFactory's size for height 0
         k.style = static_cast<quint32>(f.style & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
