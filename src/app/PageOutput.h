@@ -60,8 +60,11 @@ inline constexpr int kMinExportDpi = 10;
 inline constexpr int kMaxExportDpi = 1200;
 // The resolution the clipboard's PNG form is made at.
 inline constexpr int kClipboardPngDpi = 150;
-// The finest resolution vector files are drawn at.
-inline constexpr int kVectorDpi = 600;
+// The finest resolution vector files (PDF, SVG) are drawn at. Every vertex the back-end keeps
+// is written out as text (and deflated, in a PDF), and long series keep a few vertices per
+// device column; at 300 dpi a position is off by at most 1/600 inch, under a printer dot,
+// while a 600 dpi drawing makes the file twice the size and three times slower to write.
+inline constexpr int kVectorDpi = 300;
 
 // The part of the page a metafile or a clipboard picture shows, in the printer's device units:
 // the drawing's origin (subtracted from every position) and the picture's size.
@@ -130,8 +133,7 @@ Outcome<QByteArray> pagePng(const Document& doc, int page, PrinterPort& printer,
 // EMF: the printable area at the printer's resolution (the Page Extents picture).
 Outcome<QByteArray> pageEmf(const Document& doc, int page, PrinterPort& printer);
 
-// The resolution vector files (PDF, SVG) are drawn at: device units fine enough that nobody
-// sees the grid, and no finer, since every kept vertex is written out as text.
+// The resolution vector files (PDF, SVG) are drawn at: the printer's, up to kVectorDpi.
 int vectorDpi(const PrinterGeometry& g);
 
 enum class ExportFormat { Pdf, Svg, Png, Emf };
