@@ -139,12 +139,6 @@ template <typename Draw> QByteArray svgBytes(QSize size, int dpi, const QString&
     return out;
 }
 
-// The clipboard's area on a picture made at another resolution: the same output area
-// computed on the virtual printer of that resolution.
-OutputArea areaAt(const Document& doc, int page, const PrinterGeometry& g) {
-    return computeOutputArea(doc, page, g, AreaUse::Clipboard);
-}
-
 QByteArray renderAreaSvg(const Document& doc, int page, const PrinterGeometry& g,
                          const OutputArea& a, bool rotateLeft) {
     const QSize size = rotateLeft ? QSize(a.height, a.width) : QSize(a.width, a.height);
@@ -272,13 +266,15 @@ Outcome<PagePicture> pageClipboardPicture(const Document& doc, int page, const P
         return makeError(texts::noAreaToCopy());
     const bool turn = doc.pages().at(page).Rotate;
     const PrinterGeometry pngGeometry = scaledGeometry(g, kClipboardPngDpi);
-    const OutputArea pngArea = areaAt(doc, page, pngGeometry);
+    // The PNG's area is the same area computed on the virtual printer of its resolution.
+    const OutputArea pngArea = computeOutputArea(doc, page, pngGeometry, AreaUse::Clipboard);
     PagePicture pic;
+    // An area too large for a picture of pixels still goes on the clipboard in its vector
+    // forms.
     if (!pngArea.empty()) {
         Outcome<QByteArray> png = renderAreaPng(doc, page, pngGeometry, pngArea, turn);
-        if (!png.ok())
-            return png.error();
-        pic.png = std::move(png).value();
+        if (png.ok())
+            pic.png = std::move(png).value();
     }
     pic.emf = renderPageMetafile(doc, page, g, area, turn);
     pic.svg = renderAreaSvg(doc, page, g, area, turn);

@@ -106,8 +106,9 @@ Outcome<void> SaveMetafile(const Document& doc, int page, const PrinterGeometry&
                            const QString& path);
 
 // A page picture for the system clipboard in three forms at once, each of the same picture:
-// the metafile, an SVG drawn at the printer's resolution and a PNG at kClipboardPngDpi. `size`
-// is the metafile's size in printer device units, width and height exchanged when turned.
+// the metafile, an SVG drawn at the printer's resolution and a PNG at kClipboardPngDpi (left
+// empty when the area is too large for a picture of pixels). `size` is the metafile's size in
+// printer device units, width and height exchanged when turned.
 struct PagePicture {
     QByteArray emf, svg, png;
     QSize size;

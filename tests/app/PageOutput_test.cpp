@@ -308,6 +308,31 @@ TEST(PageOutputArea, SetExtentsFromObjectsAndFixedEdges) {
     }
 }
 
+TEST(PageOutputArea, MetafileFileIsItsArea) {
+    Document doc = oneRectangle();
+    const PrinterGeometry g = virtualGeometry();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.emf");
+    for (bool rotate : {false, true}) {
+        doc.pages()[0].Rotate = rotate; // not applied to the file
+        ASSERT_TRUE(SaveMetafile(doc, 0, g, path).ok());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const OutputArea a = computeOutputArea(doc, 0, g, AreaUse::Metafile);
+        EXPECT_EQ(emfFrameAt(f.readAll(), 600), QSize(a.width, a.height));
+    }
+    // A huge fixed area: the vector forms are made, the picture of pixels is left out.
+    TPlotPage& p = doc.pages()[0];
+    p.L = p.T = p.R = p.B = false;
+    p.XMax = 20000;
+    p.YMax = 20000;
+    const Outcome<PagePicture> pic = pageClipboardPicture(doc, 0, g);
+    ASSERT_TRUE(pic.ok());
+    EXPECT_TRUE(pic.value().png.isEmpty());
+    EXPECT_FALSE(pic.value().emf.isEmpty());
+    EXPECT_FALSE(pic.value().svg.isEmpty());
+}
+
 TEST(PageOutputArea, EmptyPageWithAutomaticEdgesHasNoArea) {
     Document doc = CreateData();
     TPlotPage& p = doc.pages()[0];
