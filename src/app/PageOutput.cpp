@@ -16,7 +16,9 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTransform>
+#include <QtEndian>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -109,14 +111,78 @@ Outcome<QImage> newRaster(int w, int h) {
     return img;
 }
 
-QByteArray pngBytes(QImage img, int dpi) {
-    const int dpm = roundEven(dpi / 0.0254);
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
+quint32 crc32(const char* data, qsizetype n, quint32 crc = 0) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (qsizetype i = 0; i < n; ++i)
+        crc = table[(crc ^ static_cast<uchar>(data[i])) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void pngChunk(QByteArray& out, const char* type, const QByteArray& data) {
+    const auto be32 = [&out](quint32 v) {
+        char b[4];
+        qToBigEndian(v, b);
+        out.append(b, 4);
+    };
+    be32(static_cast<quint32>(data.size()));
+    const qsizetype start = out.size();
+    out.append(type, 4);
+    out.append(data);
+    be32(crc32(out.constData() + start, out.size() - start));
+}
+
+// The picture as a PNG file (8-bit RGB) that says its resolution. Written here rather than
+// by Qt's PNG writer, which spends most of its time choosing a filter for every row: a page of
+// graphs compresses about as well with the "up" filter throughout, in a third of the time.
+QByteArray pngBytes(const QImage& picture, int dpi) {
+    const QImage img = picture.format() == QImage::Format_RGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_RGB32);
+    const qsizetype w = img.width(), h = img.height();
+    QByteArray raw(h * (1 + 3 * w), Qt::Uninitialized);
+    uchar* d = reinterpret_cast<uchar*>(raw.data());
+    for (qsizetype y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(static_cast<int>(y)));
+        const QRgb* up =
+            y > 0 ? reinterpret_cast<const QRgb*>(img.constScanLine(static_cast<int>(y - 1)))
+                  : nullptr;
+        *d++ = 2; // up: each byte less the one above it
+        for (qsizetype x = 0; x < w; ++x) {
+            const QRgb a = up ? up[x] : 0;
+            *d++ = static_cast<uchar>(qRed(row[x]) - qRed(a));
+            *d++ = static_cast<uchar>(qGreen(row[x]) - qGreen(a));
+            *d++ = static_cast<uchar>(qBlue(row[x]) - qBlue(a));
+        }
+    }
+    // qCompress puts the length before the zlib stream; the stream is what PNG holds.
+    QByteArray z = qCompress(raw, 3);
+    z.remove(0, 4);
+
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray head(13, '\0');
+    qToBigEndian(static_cast<quint32>(w), head.data());
+    qToBigEndian(static_cast<quint32>(h), head.data() + 4);
+    head[8] = 8; // bits per channel
+    head[9] = 2; // RGB
+    pngChunk(out, "IHDR", head);
+    QByteArray phys(9, '\0');
+    const quint32 dpm = static_cast<quint32>(roundEven(dpi / 0.0254));
+    qToBigEndian(dpm, phys.data());
+    qToBigEndian(dpm, phys.data() + 4);
+    phys[8] = 1; // per metre
+    pngChunk(out, "pHYs", phys);
+    pngChunk(out, "IDAT", z);
+    pngChunk(out, "IEND", QByteArray());
     return out;
 }
 

@@ -531,8 +531,11 @@ TEST(PageOutputFiles, PngMatchesTheGoldenPages) {
     const PrinterGeometry g150 = virtualGeometry(Orientation::Portrait, 150);
     ASSERT_EQ(page.size(), g150.paper);
     EXPECT_NEAR(page.dotsPerMeterX(), 150 / 0.0254, 1);
-    // The margins stay white; the printable area is the golden picture.
+    // The margins stay white; the printable area is, pixel for pixel, the page drawn on a
+    // 150 dpi printer, and that is the golden picture.
     EXPECT_EQ(darkShare(page, QRect(0, 0, g150.offsetX, page.height())), 0.0);
+    EXPECT_EQ(page.copy(QRect(QPoint(g150.offsetX, g150.offsetY), g150.printable)),
+              golden::renderPrintable(doc, 150));
     golden::compare(page.copy(QRect(QPoint(g150.offsetX, g150.offsetY), g150.printable)),
                     QStringLiteral("plot_cartesian.png"), 40, 0.0001);
 
