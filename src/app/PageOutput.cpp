@@ -263,8 +263,11 @@ std::optional<QRect> pageObjectExtents(const Document& doc, int page, const Prin
     }
     if (l > r || t > b)
         return std::nullopt;
+    // Device coordinates are clamped to ±2^30, so only a size can pass the int range.
+    constexpr long long kMaxSize = std::numeric_limits<int>::max();
     return QRect(QPoint(static_cast<int>(l), static_cast<int>(t)),
-                 QSize(static_cast<int>(r - l), static_cast<int>(b - t)));
+                 QSize(static_cast<int>(std::min(r - l, kMaxSize)),
+                       static_cast<int>(std::min(b - t, kMaxSize))));
 }
 
 OutputArea computeOutputArea(const Document& doc, int page, const PrinterGeometry& g, AreaUse use) {
