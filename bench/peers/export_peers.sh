@@ -6,14 +6,14 @@
 # Then corvix alone on the same page with 10 x 1,000,000 points (the peers too with
 # PEERS_AT_1M=1; they take minutes there).
 #   bench/peers/export_peers.sh [bench_export] [corvix]
-#     (default build-export-bench/bench/bench_export and build-export-bench/corvix)
+#     (default build-bench/bench/bench_export and build-bench/corvix, as `make bench` builds)
 # A peer that is not installed is skipped with a line that says so. Files go to
 # ${TMPDIR:-/tmp}/corvix_export_* for looking at.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
-bench=${1:-$root/build-export-bench/bench/bench_export}
-corvix=${2:-$root/build-export-bench/corvix}
+bench=${1:-$root/build-bench/bench/bench_export}
+corvix=${2:-$root/build-bench/corvix}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export FONTCONFIG_FILE=${FONTCONFIG_FILE:-$root/tests/fonts.conf}
 tmp=${TMPDIR:-/tmp}
