@@ -18,10 +18,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <sys/mman.h>
 #include <thread>
 #include <vector>
 #if defined(__SSE2__)
@@ -106,123 +104,36 @@ const char* pastLineEnd(const char* at, const char* limit) {
     return at + 1;
 }
 
-// A regular file read in pieces into one buffer of its size, as the reader needs them. Each
-// piece asks the system to fetch the next one meanwhile, so that the disk works while the
-// lines of this one are cut. The buffer never moves: what was handed out stays valid.
-class FileFeed {
-  public:
-    FileFeed(QFile& f, qsizetype size) : file_(f), size_(size) {
-#if defined(MADV_HUGEPAGE)
-        // A large buffer in large pages: far fewer page faults while it is filled.
-        if (size >= kLargePagesFrom) {
-            const qsizetype large = qsizetype(1) << 21;
-            const qsizetype length = (size + large - 1) / large * large;
-            void* p = ::mmap(nullptr, size_t(length), PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p != MAP_FAILED) {
-                ::madvise(p, size_t(length), MADV_HUGEPAGE);
-                data_ = static_cast<char*>(p);
-                mapped_ = length;
-            }
-        }
-#endif
-        if (!data_) {
-            buffer_.resize(size);
-            data_ = buffer_.data();
-        }
-        ::posix_fadvise(f.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    }
-    FileFeed(const FileFeed&) = delete;
-    FileFeed& operator=(const FileFeed&) = delete;
-    ~FileFeed() {
-        if (mapped_ > 0)
-            ::munmap(data_, size_t(mapped_));
-    }
-
-    const char* data() const {
-        return data_;
-    }
-    qsizetype available() const {
-        return got_;
-    }
-    const std::optional<QString>& failure() const {
-        return failure_;
-    }
-
-    // Reads the next piece; false when nothing more is to be had (the end, or a failure).
-    bool more() {
-        if (done_)
-            return false;
-        const qsizetype want = std::min(piece_, size_ - got_);
-        qsizetype read = 0;
-        while (read < want) {
-            const qint64 n = file_.read(data_ + got_ + read, want - read);
-            if (n <= 0) {
-                // A file cut short since it was opened ends here; a failure is kept.
-                if (n < 0)
-                    failure_ = file_.errorString();
-                done_ = true;
-                break;
-            }
-            read += qsizetype(n);
-        }
-        got_ += read;
-        if (got_ >= size_)
-            done_ = true;
-        piece_ = std::min(piece_ * 2, kLargestPiece);
-        if (!done_)
-            ::posix_fadvise(file_.handle(), got_, std::min(piece_, size_ - got_),
-                            POSIX_FADV_WILLNEED);
-        return read > 0;
-    }
-
-  private:
-    static constexpr qsizetype kLargestPiece = qsizetype(1) << 22;
-    static constexpr qsizetype kLargePagesFrom = qsizetype(1) << 23;
-    QFile& file_;
-    QByteArray buffer_; // the buffer, unless it is mapped_
-    char* data_ = nullptr;
-    qsizetype mapped_ = 0; // length of a buffer mapped in large pages
-    qsizetype size_ = 0;
-    qsizetype got_ = 0;
-    qsizetype piece_ = qsizetype(1) << 18;
-    bool done_ = false;
-    std::optional<QString> failure_;
-};
-
-// The lines of a stored file, held whole in memory or arriving from a feed in pieces. Lines
-// end with CR LF, LF or CR; a line end at the very end opens no further line. The encoding is
-// settled when the first byte above 127 turns up (a file of ASCII alone reads the same either
-// way): valid UTF-8 is UTF-8, anything else Windows-1252, judged on the whole file.
+// The lines of a stored file held whole in memory. Lines end with CR LF, LF or CR; a line
+// end at the very end opens no further line. The encoding is settled when the first byte
+// above 127 turns up (a file of ASCII alone reads the same either way): valid UTF-8 is
+// UTF-8, anything else Windows-1252, judged on the whole file.
 class LineSource {
   public:
-    LineSource(const char* data, qsizetype size) : data_(data), have_(size) { start(); }
-    explicit LineSource(FileFeed& feed) : data_(feed.data()), feed_(&feed) { start(); }
+    LineSource(const char* data, qsizetype size) : data_(data), size_(size) {
+        // A UTF-8 byte-order mark is dropped from a UTF-8 file.
+        if (QByteArrayView(data, size).startsWith("\xEF\xBB\xBF")) {
+            decide(0);
+            if (utf8_)
+                pos_ = 3;
+        }
+    }
 
     bool utf8() const { return utf8_; }
-    bool atEnd() { return pos_ >= have_ && !fill(); }
+    bool atEnd() const { return pos_ >= size_; }
     qsizetype position() const { return pos_; }
     // Back to a line start handed out before.
     void rewind(qsizetype pos) { pos_ = pos; }
 
     // The next line's bytes, undecoded; false at the end of the file.
     bool next(QByteArrayView& line) {
-        if (atEnd())
+        if (pos_ >= size_)
             return false;
-        qsizetype from = pos_;
-        const char* end;
-        for (;;) {
-            end = findLineEnd(data_ + from, data_ + have_);
-            // Wanted: the line end, and after a CR the byte that may make it CR LF.
-            const qsizetype seen = end - data_;
-            if (seen < have_ && (*end != '\r' || seen + 1 < have_))
-                break;
-            if (!fill())
-                break;
-            from = seen;
-        }
-        line = QByteArrayView(data_ + pos_, end - (data_ + pos_));
-        const qsizetype after = pastLineEnd(end, data_ + have_) - data_;
+        const char* begin = data_ + pos_;
+        const char* limit = data_ + size_;
+        const char* end = findLineEnd(begin, limit);
+        line = QByteArrayView(begin, end - begin);
+        const qsizetype after = pastLineEnd(end, limit) - data_;
         if (!decided_ && after > checked_) {
             if (!isAscii(line))
                 decide(checked_);
@@ -236,75 +147,66 @@ class LineSource {
     // than m at the end of the file). `ascii` tells whether those bytes are all below 128.
     qsizetype skipLines(qsizetype m, const char*& begin, const char*& end, bool& ascii) {
         const char* p = data_ + pos_;
+        const char* const limit = data_ + size_;
         const char* lastEnd = p; // past the last line end counted
         begin = p;
         qsizetype k = 0;
         unsigned high = 0;
-        for (;;) {
-            const char* const limit = data_ + have_;
 #if defined(__SSE2__)
-            const __m128i cr = _mm_set1_epi8('\r');
-            const __m128i lf = _mm_set1_epi8('\n');
-            // Sixty-four bytes at a time while the byte after them is there to be looked at.
-            while (k < m && limit - p > 64) {
-                __m128i v[4];
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (k < m && limit - p >= 64) {
+            __m128i v[4];
+            for (int i = 0; i < 4; ++i)
+                v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            auto bits = [&v](__m128i c) {
+                std::uint64_t out = 0;
                 for (int i = 0; i < 4; ++i)
-                    v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-                auto bits = [&v](__m128i c) {
-                    std::uint64_t out = 0;
-                    for (int i = 0; i < 4; ++i)
-                        out |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[i], c))))
-                               << (16 * i);
-                    return out;
-                };
-                const std::uint64_t lfs = bits(lf);
-                const std::uint64_t crs = bits(cr);
-                high |= unsigned(_mm_movemask_epi8(
-                    _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]))));
-                // Each line end is marked at its last byte: every LF, and every CR that no LF
-                // follows.
-                const std::uint64_t nextLf = p[64] == '\n' ? 1 : 0;
-                std::uint64_t ends = lfs | (crs & ~((lfs >> 1) | (nextLf << 63)));
-                if (ends == 0) {
-                    p += 64;
-                    continue;
-                }
-                const int count = bitCount64(ends);
-                if (k + count >= m) {
-                    for (qsizetype drop = m - k - 1; drop > 0; --drop)
-                        ends &= ends - 1;
-                    p += __builtin_ctzll(ends) + 1;
-                    lastEnd = p;
-                    k = m;
-                    break;
-                }
-                k += count;
-                lastEnd = p + (63 - __builtin_clzll(ends)) + 1;
+                    out |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[i], c))))
+                           << (16 * i);
+                return out;
+            };
+            const std::uint64_t lfs = bits(lf);
+            const std::uint64_t crs = bits(cr);
+            high |= unsigned(_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]))));
+            // Each line end is marked at its last byte: every LF, and every CR that no LF
+            // follows (the byte after the last one is looked at in place).
+            const std::uint64_t nextLf = limit - p > 64 && p[64] == '\n' ? 1 : 0;
+            std::uint64_t ends = lfs | (crs & ~((lfs >> 1) | (nextLf << 63)));
+            if (ends == 0) {
                 p += 64;
+                continue;
             }
-#endif
-            while (k < m && p < limit) {
-                const auto c = static_cast<unsigned char>(*p);
-                // A CR as the last byte there may be the first half of a CR LF.
-                if (c == '\r' && p + 1 == data_ + have_ && fill())
-                    break;
-                ++p;
-                if (c == '\n' || c == '\r') {
-                    if (c == '\r' && p < data_ + have_ && *p == '\n')
-                        ++p;
-                    ++k;
-                    lastEnd = p;
-                } else {
-                    high |= c & 0x80u;
-                }
-            }
-            if (k >= m || (p == data_ + have_ && !fill()))
+            const int count = bitCount64(ends);
+            if (k + count >= m) {
+                for (qsizetype drop = m - k - 1; drop > 0; --drop)
+                    ends &= ends - 1;
+                p += __builtin_ctzll(ends) + 1;
+                lastEnd = p;
+                k = m;
                 break;
+            }
+            k += count;
+            lastEnd = p + (63 - __builtin_clzll(ends)) + 1;
+            p += 64;
+        }
+#endif
+        while (k < m && p < limit) {
+            const auto c = static_cast<unsigned char>(*p++);
+            if (c == '\n' || c == '\r') {
+                if (c == '\r' && p < limit && *p == '\n')
+                    ++p;
+                ++k;
+                lastEnd = p;
+            } else {
+                high |= c & 0x80u;
+            }
         }
         // The last line of a file may have no line end.
-        if (k < m && lastEnd < data_ + have_) {
+        if (k < m && lastEnd < limit) {
             ++k;
-            lastEnd = data_ + have_;
+            lastEnd = limit;
         }
         end = lastEnd;
         ascii = high == 0;
@@ -317,40 +219,15 @@ class LineSource {
 
   private:
     const char* data_;
-    qsizetype have_ = 0; // bytes there so far
-    FileFeed* feed_ = nullptr;
+    qsizetype size_;
     qsizetype pos_ = 0;     // start of the next line
     qsizetype checked_ = 0; // bytes before this are ASCII while the encoding is open
     bool decided_ = false;
     bool utf8_ = false;
 
-    // More bytes from the feed; false when there are no more.
-    bool fill() {
-        if (!feed_ || !feed_->more())
-            return false;
-        have_ = feed_->available();
-        return true;
-    }
-
-    void start() {
-        if (feed_)
-            fill();
-        // A UTF-8 byte-order mark is dropped from a UTF-8 file.
-        while (have_ < 3 && fill()) {
-        }
-        if (QByteArrayView(data_, have_).startsWith("\xEF\xBB\xBF")) {
-            decide(0);
-            if (utf8_)
-                pos_ = 3;
-        }
-    }
-
-    // Everything before `from` is ASCII: the file is UTF-8 when the rest is (all of it is
-    // read for that).
+    // Everything before `from` is ASCII: the file is UTF-8 when the rest is.
     void decide(qsizetype from) {
-        while (fill()) {
-        }
-        utf8_ = QByteArrayView(data_ + from, have_ - from).isValidUtf8();
+        utf8_ = QByteArrayView(data_ + from, size_ - from).isValidUtf8();
         decided_ = true;
     }
 };
@@ -1032,12 +909,13 @@ void readPage(DocReader& d, TPlotPage& page, int pageIndex, QList<TPlotData>& se
 
 // Reads into a fresh document whose page list starts empty and may stay so. `headerRead`
 // tells whether every header setting came from the file.
-DocumentRead readCore(LineSource& src, const QString& documentDir, const QString& where,
+DocumentRead readCore(QByteArrayView bytes, const QString& documentDir, const QString& where,
                       bool* headerRead = nullptr) {
     if (headerRead)
         *headerRead = false;
     DocumentRead out;
     out.doc.content.Pages.clear();
+    LineSource src(bytes.data(), bytes.size());
     // The columns of data sets whose cells are being built: they outlive the reader's builders.
     std::deque<PendingColumns> pending;
     DocReader d(src, where);
@@ -1124,28 +1002,31 @@ std::optional<Error> openFile(QFile& f) {
     return std::nullopt;
 }
 
-// A file that does not tell its size (a pipe, a device) is read whole first, up to this much.
+// A file that does not tell its size (a pipe, a device) is read up to this much.
 constexpr qsizetype kMostUnsizedBytes = qsizetype(1) << 30;
 
-// The whole of a file that does not tell its size. A read that fails part-way keeps what
-// came before and says why.
+// The whole file, read at once: the reader cuts its lines in place. A read that fails part-way
+// keeps what came before and says why.
 struct FileBytes {
     QByteArray bytes;
     std::optional<QString> failure;
 };
 
-FileBytes readUnsizedFile(QFile& f) {
+FileBytes readWholeFile(QFile& f) {
     FileBytes out;
     QByteArray& b = out.bytes;
-    b.resize(qsizetype(1) << 16);
+    const bool sized = QFileInfo(f.fileName()).isFile();
+    const qint64 size = sized ? f.size() : 0;
+    // One byte more than the size, so that the end is seen without growing.
+    b.resize(size > 0 ? qsizetype(size) + 1 : qsizetype(1) << 16);
     qsizetype got = 0;
     for (;;) {
         if (got == b.size()) {
-            if (got >= kMostUnsizedBytes) {
+            if (!sized && got >= kMostUnsizedBytes) {
                 out.failure = QStringLiteral("more than %1 bytes").arg(kMostUnsizedBytes);
                 break;
             }
-            b.resize(got * 2);
+            b.resize(got + std::max<qsizetype>(got, qsizetype(1) << 16));
         }
         const qint64 n = f.read(b.data() + got, b.size() - got);
         if (n < 0) {
@@ -1160,34 +1041,19 @@ FileBytes readUnsizedFile(QFile& f) {
     return out;
 }
 
-// A regular file is read in pieces while its lines are cut (as far as its size when it was
-// opened); any other is read whole first. What was read stays when reading fails part-way,
-// and the failure to read on is the reason given.
 DocumentRead readFile(QFile& f, const QString& where, bool* headerRead = nullptr) {
-    const QFileInfo info(f.fileName());
-    const qint64 size = info.isFile() ? f.size() : 0;
-    std::optional<QString> failure;
-    DocumentRead read;
-    if (size > 0) {
-        FileFeed feed(f, qsizetype(size));
-        LineSource src(feed);
-        read = readCore(src, info.absolutePath(), where, headerRead);
-        failure = feed.failure();
-    } else {
-        const FileBytes file = readUnsizedFile(f);
-        LineSource src(file.bytes.constData(), file.bytes.size());
-        read = readCore(src, info.absolutePath(), where, headerRead);
-        failure = file.failure;
-    }
-    if (failure && !read.refusedNewer)
-        read.error = makeError(texts::cannotReadFile(where, *failure));
+    const FileBytes file = readWholeFile(f);
+    DocumentRead read =
+        readCore(file.bytes, QFileInfo(f.fileName()).absolutePath(), where, headerRead);
+    // What was read stays; the failure to read on is the reason given.
+    if (file.failure && !read.refusedNewer)
+        read.error = makeError(texts::cannotReadFile(where, *file.failure));
     return read;
 }
 
 DocumentRead readBytes(const QByteArray& bytes, const QString& documentDir, const QString& where,
                        bool* headerRead = nullptr) {
-    LineSource src(bytes.constData(), bytes.size());
-    return readCore(src, documentDir, where, headerRead);
+    return readCore(bytes, documentDir, where, headerRead);
 }
 
 // How messages name a document read from bytes.
