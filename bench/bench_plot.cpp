@@ -3,7 +3,7 @@
 // 150 dots per inch through the page renderer's printer path.
 #include "app/Ports.h"
 #include "model/Document.h"
-#include "plot/FontFactory.h"
+#include "plot/MeasuringCanvas.h"
 #include "plot/PageLayout.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
@@ -140,35 +140,11 @@ BENCHMARK(BM_DrawTwelvePlotsA4)
 
 // The same page on a canvas that draws nothing: what the engine itself costs, apart from
 // the painter back-end's rasterising.
-class NullCanvas : public Canvas {
-  public:
-    void moveTo(QPoint p) override { pos_ = p; }
-    void lineTo(QPoint p) override { pos_ = p; }
-    void polylineTo(std::span<const QPoint> pts) override {
-        if (!pts.empty())
-            pos_ = pts.back();
-    }
-    void polyline(std::span<const QPoint>) override {}
-    void polygon(std::span<const QPoint>) override {}
-    void rectangle(int, int, int, int) override {}
-    void ellipse(int, int, int, int) override {}
-    void roundRect(int, int, int, int, int, int) override {}
-    void arc(int, int, int, int, QPoint, QPoint) override {}
-    void fillRect(const QRect&, TColor) override {}
-    void focusRect(const QRect&) override {}
-    void setPixel(int, int, TColor) override {}
-    void textOut(int, int, const QString&) override {}
-    int textWidth(const QString& text) override { return FontFactory::textWidth(font_, text); }
-    int textHeight(const QString& text) override { return FontFactory::textHeight(font_, text); }
-    void setClipRect(const std::optional<QRect>&) override {}
-    void stretchImage(const QRect&, const QImage&) override {}
-};
-
 void BM_DrawTwelvePlotsNullCanvas(benchmark::State& state) {
     const Document doc = twelvePlots();
     const PrinterGeometry g = VirtualPrinter(150).geometry();
     const OutputContext ctx = OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY);
-    NullCanvas canvas;
+    MeasuringCanvas canvas;
     for (auto _ : state)
         benchmark::DoNotOptimize(PageRenderer::render(doc, 0, ctx, canvas));
 }

@@ -3,7 +3,7 @@
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "plot/EmfCanvas.h"
-#include "plot/FontFactory.h"
+#include "plot/MeasuringCanvas.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
 #include <QBuffer>
@@ -25,32 +25,6 @@
 namespace corvix {
 
 namespace {
-
-// Draws nothing and measures text like every canvas: the page's drawn rectangles come out of
-// the renderer as they would on paper.
-class ExtentsCanvas : public Canvas {
-  public:
-    void moveTo(QPoint p) override { pos_ = p; }
-    void lineTo(QPoint p) override { pos_ = p; }
-    void polylineTo(std::span<const QPoint> pts) override {
-        if (!pts.empty())
-            pos_ = pts.back();
-    }
-    void polyline(std::span<const QPoint>) override {}
-    void polygon(std::span<const QPoint>) override {}
-    void rectangle(int, int, int, int) override {}
-    void ellipse(int, int, int, int) override {}
-    void roundRect(int, int, int, int, int, int) override {}
-    void arc(int, int, int, int, QPoint, QPoint) override {}
-    void fillRect(const QRect&, TColor) override {}
-    void focusRect(const QRect&) override {}
-    void setPixel(int, int, TColor) override {}
-    void textOut(int, int, const QString&) override {}
-    int textWidth(const QString& text) override { return FontFactory::textWidth(font_, text); }
-    int textHeight(const QString& text) override { return FontFactory::textHeight(font_, text); }
-    void setClipRect(const std::optional<QRect>&) override {}
-    void stretchImage(const QRect&, const QImage&) override {}
-};
 
 bool validPage(const Document& doc, int page) {
     return page >= 0 && page < doc.pages().size();
@@ -249,7 +223,7 @@ PrinterGeometry scaledGeometry(const PrinterGeometry& g, int dpi) {
 std::optional<QRect> pageObjectExtents(const Document& doc, int page, const PrinterGeometry& g) {
     if (!validPage(doc, page))
         return std::nullopt;
-    ExtentsCanvas canvas;
+    MeasuringCanvas canvas;
     const RenderedPage drawn = PageRenderer::render(
         doc, page, OutputContext::printer(g.dpiX, g.dpiY, 0, 0), canvas, {}, g.paper);
     // From an inverted box, so that only the objects count.

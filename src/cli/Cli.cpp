@@ -3,11 +3,10 @@
 #include "app/BatchCommands.h"
 #include "app/PageOutput.h"
 #include "app/Session.h"
-#include "base/Rounding.h"
 #include "data/FitReport.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"
-#include <QPrinter>
+#include "ui/main/QtPorts.h"
 #include <QPrinterInfo>
 #include <memory>
 
@@ -136,41 +135,6 @@ int batch(const QStringList& words, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
-// The system's default printer, for --export --printer: its resolution, paper and margins
-// at each page's orientation.
-class SystemPrinter : public PrinterPort {
-  public:
-    explicit SystemPrinter(const QPrinterInfo& info)
-        : printer_(std::make_unique<QPrinter>(info, QPrinter::HighResolution)) {}
-    bool valid() const { return printer_->isValid(); }
-    QString name() const override { return printer_->printerName(); }
-    bool isVirtual() const override { return false; }
-    void setOrientation(Orientation o) override {
-        printer_->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
-                                                                 : QPageLayout::Portrait);
-    }
-    Orientation orientation() const override {
-        return printer_->pageLayout().orientation() == QPageLayout::Landscape
-                   ? Orientation::Landscape
-                   : Orientation::Portrait;
-    }
-    PrinterGeometry geometry() const override {
-        PrinterGeometry g;
-        g.dpiX = printer_->logicalDpiX();
-        g.dpiY = printer_->logicalDpiY();
-        const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
-        const QRectF page = printer_->pageRect(QPrinter::DevicePixel);
-        g.paper = paper.size().toSize();
-        g.offsetX = roundEven(page.left() - paper.left());
-        g.offsetY = roundEven(page.top() - paper.top());
-        g.printable = page.size().toSize();
-        return g;
-    }
-
-  private:
-    std::unique_ptr<QPrinter> printer_;
-};
-
 // A whole number for an option, or nothing when the word is not one.
 std::optional<int> intArgument(const QString& word) {
     bool ok = false;
@@ -225,9 +189,9 @@ int exportPagesCli(const QStringList& words, QTextStream& err) {
 
     std::unique_ptr<PrinterPort> printer;
     if (systemPrinter) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        auto port = info.isNull() ? nullptr : std::make_unique<SystemPrinter>(info);
-        if (port && port->valid())
+        // The window's port for the default printer, without its test switch.
+        auto port = std::make_unique<QtPrinterPort>(QPrinterInfo::defaultPrinter());
+        if (!port->isVirtual())
             printer = std::move(port);
         else
             err << "corvix: there is no system printer; using the virtual printer (A4, "

@@ -144,8 +144,13 @@ TEST(PageCopyExtentsForm, PictureHatchesTheCopiedArea) {
     v.PageExtents = true;
     form.setValues(v, picture);
     EXPECT_EQ(form.hatchedArea(), picture.printable);
-    // The picture paints without trouble.
+    // The picture shows the hatching (in its dark blue) on the paper.
     form.PagePicture->resize(160, 200);
     const QImage shot = form.PagePicture->grab().toImage();
-    EXPECT_FALSE(shot.isNull());
+    ASSERT_FALSE(shot.isNull());
+    int hatch = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            hatch += shot.pixel(x, y) == qRgb(0, 0, 160);
+    EXPECT_GT(hatch, 50);
 }

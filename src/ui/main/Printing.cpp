@@ -40,19 +40,6 @@ void configureAsVirtualPrinter(QPrinter& printer, const PrinterGeometry& portrai
         size, QPageLayout::Portrait, QMarginsF(left, top, right, bottom), QPageLayout::Millimeter));
 }
 
-PrinterGeometry printerGeometry(const QPrinter& printer) {
-    PrinterGeometry g;
-    g.dpiX = printer.resolution();
-    g.dpiY = printer.resolution();
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    g.paper = paper.size().toSize();
-    g.offsetX = qRound(page.left() - paper.left());
-    g.offsetY = qRound(page.top() - paper.top());
-    g.printable = page.size().toSize();
-    return g;
-}
-
 std::optional<Error> printPages(const Document& doc, const QList<int>& pages, QPrinter& printer) {
     if (pages.isEmpty())
         return std::nullopt;

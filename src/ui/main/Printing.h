@@ -4,6 +4,7 @@
 #include "app/Ports.h"
 #include "base/Outcome.h"
 #include "model/Document.h"
+#include "ui/main/QtPorts.h" // printerGeometry
 #include <QList>
 #include <optional>
 
@@ -18,9 +19,6 @@ void NewOrientation(QPrinter& printer, int orientation);
 // Makes `printer` the virtual printer as a PDF file: its paper, margins and resolution, so
 // that a job printed to the file looks as the page view shows it.
 void configureAsVirtualPrinter(QPrinter& printer, const PrinterGeometry& portrait);
-
-// The device geometry of `printer` at its present orientation.
-PrinterGeometry printerGeometry(const QPrinter& printer);
 
 // Prints `pages` (indices into the document's pages, in order) as one job on `printer`,
 // each on a device page of its own orientation. The printer is left at the orientation of

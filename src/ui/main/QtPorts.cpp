@@ -1,5 +1,7 @@
 #include "ui/main/QtPorts.h"
 
+#include "base/Rounding.h"
+
 #include <QMessageBox>
 #include <QPrinterInfo>
 
@@ -63,10 +65,12 @@ Button QtPrompter::confirm(const QString& text, Buttons buttons, int) {
     }
 }
 
-QtPrinterPort::QtPrinterPort() {
-    if (qEnvironmentVariable("CORVIX_VIRTUAL_PRINTER") == QLatin1String("1"))
-        return;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+QtPrinterPort::QtPrinterPort()
+    : QtPrinterPort(qEnvironmentVariable("CORVIX_VIRTUAL_PRINTER") == QLatin1String("1")
+                        ? QPrinterInfo()
+                        : QPrinterInfo::defaultPrinter()) {}
+
+QtPrinterPort::QtPrinterPort(const QPrinterInfo& info) {
     if (info.isNull())
         return;
     printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -95,16 +99,18 @@ Orientation QtPrinterPort::orientation() const {
 }
 
 PrinterGeometry QtPrinterPort::geometry() const {
-    if (!printer_)
-        return virtual_.geometry();
+    return printer_ ? printerGeometry(*printer_) : virtual_.geometry();
+}
+
+PrinterGeometry printerGeometry(const QPrinter& printer) {
     PrinterGeometry g;
-    g.dpiX = printer_->logicalDpiX();
-    g.dpiY = printer_->logicalDpiY();
-    const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer_->pageRect(QPrinter::DevicePixel);
+    g.dpiX = printer.logicalDpiX();
+    g.dpiY = printer.logicalDpiY();
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     g.paper = paper.size().toSize();
-    g.offsetX = qRound(page.left() - paper.left());
-    g.offsetY = qRound(page.top() - paper.top());
+    g.offsetX = roundEven(page.left() - paper.left());
+    g.offsetY = roundEven(page.top() - paper.top());
     g.printable = page.size().toSize();
     return g;
 }

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <memory>
 
+class QPrinterInfo;
 class QWidget;
 
 namespace corvix {
@@ -25,6 +26,8 @@ class QtPrompter : public Prompter {
 class QtPrinterPort : public PrinterPort {
   public:
     QtPrinterPort();
+    // That printer, or the virtual printer when it is null or not usable.
+    explicit QtPrinterPort(const QPrinterInfo& info);
     QString name() const override;
     bool isVirtual() const override { return !printer_; }
     void setOrientation(Orientation o) override;
@@ -36,5 +39,8 @@ class QtPrinterPort : public PrinterPort {
     std::unique_ptr<QPrinter> printer_;
     VirtualPrinter virtual_;
 };
+
+// The device geometry of `printer` at its present orientation.
+PrinterGeometry printerGeometry(const QPrinter& printer);
 
 } // namespace corvix

@@ -627,16 +627,21 @@ void TMainForm::PageCopyExtents1Click() {
     session_->edit(ChangeContent, [&](Document& d) { v->storeInto(d.pages()[page]); });
 }
 
+std::unique_ptr<QPrinter> TMainForm::virtualQPrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOrientation(Orientation::Portrait);
+    configureAsVirtualPrinter(*printer, printer_->geometry());
+    session_->pageGeometry(); // back to the current page's orientation
+    return printer;
+}
+
 void TMainForm::Print1Click() {
     auto* port = dynamic_cast<QtPrinterPort*>(printer_.get());
     QPrinter* printer = port ? port->qprinter() : nullptr;
     std::unique_ptr<QPrinter> virtualJob;
     if (!printer) {
         // Without a printer the job goes to a PDF file laid out like the virtual printer.
-        virtualJob = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setOrientation(Orientation::Portrait);
-        configureAsVirtualPrinter(*virtualJob, printer_->geometry());
-        session_->pageGeometry();
+        virtualJob = virtualQPrinter();
         const QString& name = session_->doc().FileName;
         virtualJob->setOutputFileName(
             name.isEmpty() ? QDir::home().filePath(QStringLiteral("Corvix.pdf"))
@@ -683,9 +688,7 @@ void TMainForm::PrinterSetup1Click() {
     std::unique_ptr<QPrinter> virtualSetup;
     if (!printer) {
         // The virtual printer's paper is fixed; its orientation is what can be set.
-        virtualSetup = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setOrientation(Orientation::Portrait);
-        configureAsVirtualPrinter(*virtualSetup, printer_->geometry());
+        virtualSetup = virtualQPrinter();
         NewOrientation(*virtualSetup, session_->page().Orientation);
         printer = virtualSetup.get();
     }

@@ -117,6 +117,8 @@ class TMainForm : public QMainWindow {
     void processStartArgs();
     // The printer's geometry at page `page`'s orientation (turned back afterwards).
     PrinterGeometry geometryOfPage(int page);
+    // Without a system printer: a PDF job laid out like the virtual printer, portrait.
+    std::unique_ptr<QPrinter> virtualQPrinter();
 
     std::unique_ptr<PrinterPort> printer_;
     std::unique_ptr<Session> session_;
