@@ -499,28 +499,8 @@ TEST(PageOutputFiles, SvgIsVectorWithText) {
 TEST(PageOutputFiles, PngMatchesTheGoldenPages) {
     if (qEnvironmentVariable("CORVIX_UPDATE_GOLDEN") == QLatin1String("1"))
         GTEST_SKIP() << "the golden pictures are written by their own tests";
-    // The golden cartesian plot page, built as its test builds it.
-    Document doc = CreateData();
-    TPlotBox p(doc.settings.DefaultTextFont);
-    p.Name = QStringLiteral("Plot 1");
-    p.AutoXAxis = p.AutoYAxis = p.AutoXInc = p.AutoYInc = false;
-    p.XMin = 0;
-    p.XMax = 8;
-    p.XInc = 1;
-    p.YMin = -1;
-    p.YMax = 1;
-    p.YInc = 0.25;
-    p.XDiv = 5;
-    p.YDiv = 5;
-    p.YCross = 0;
-    p.XCross = 0;
-    p.Width = 150;
-    p.Height = 100;
-    p.setOrigin(35, 140);
-    p.SetScale();
-    p.XTitle.Text = QStringLiteral("Time t [s]");
-    p.YTitle.Text = QStringLiteral("Amplitude A<d>0<>");
-    doc.pages()[0].Plots.append(p);
+    // The golden cartesian plot page.
+    Document doc = golden::cartesianPlotPage();
     Measurer m(600, 600);
     layoutPage(doc, 0, m);
 

@@ -3,6 +3,7 @@
 // the virtual printer, compared per pixel with the stored picture in tests/golden, rewritten
 // only when CORVIX_UPDATE_GOLDEN=1 (make update-golden).
 #include "app/Ports.h"
+#include "model/Document.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
 #include <QDir>
@@ -12,6 +13,33 @@
 #include <gtest/gtest.h>
 
 namespace corvix::golden {
+
+// The page of the golden picture plot_cartesian.png: an empty Cartesian plot with titles,
+// minor grid, grid with half lines, the X axis crossing the middle of a −1..1 Y range.
+inline Document cartesianPlotPage() {
+    Document doc = CreateData();
+    TPlotBox p(doc.settings.DefaultTextFont);
+    p.Name = QStringLiteral("Plot 1");
+    p.AutoXAxis = p.AutoYAxis = p.AutoXInc = p.AutoYInc = false;
+    p.XMin = 0;
+    p.XMax = 8;
+    p.XInc = 1;
+    p.YMin = -1;
+    p.YMax = 1;
+    p.YInc = 0.25;
+    p.XDiv = 5;
+    p.YDiv = 5;
+    p.YCross = 0;
+    p.XCross = 0;
+    p.Width = 150;
+    p.Height = 100;
+    p.setOrigin(35, 140);
+    p.SetScale();
+    p.XTitle.Text = QStringLiteral("Time t [s]");
+    p.YTitle.Text = QStringLiteral("Amplitude A<d>0<>");
+    doc.pages()[0].Plots.append(p);
+    return doc;
+}
 
 // The printable area of page 0 at `dpi` on the virtual printer.
 inline QImage renderPrintable(const Document& doc, int dpi) {

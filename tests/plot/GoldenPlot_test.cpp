@@ -40,27 +40,7 @@ void compareWithGolden(const QImage& img, const QString& name) {
 // An empty Cartesian plot with titles: minor grid, grid with half lines, X axis crossing the
 // middle of a −1..1 Y range, labels with two decimals, border.
 TEST(golden, PlotCartesian) {
-    Document doc = CreateData();
-    TPlotBox p(doc.settings.DefaultTextFont);
-    p.Name = QStringLiteral("Plot 1");
-    p.AutoXAxis = p.AutoYAxis = p.AutoXInc = p.AutoYInc = false;
-    p.XMin = 0;
-    p.XMax = 8;
-    p.XInc = 1;
-    p.YMin = -1;
-    p.YMax = 1;
-    p.YInc = 0.25;
-    p.XDiv = 5;
-    p.YDiv = 5;
-    p.YCross = 0;
-    p.XCross = 0;
-    p.Width = 150;
-    p.Height = 100;
-    p.setOrigin(35, 140);
-    p.SetScale();
-    p.XTitle.Text = QStringLiteral("Time t [s]");
-    p.YTitle.Text = QStringLiteral("Amplitude A<d>0<>");
-    doc.pages()[0].Plots.append(p);
+    Document doc = golden::cartesianPlotPage();
     compareWithGolden(renderPage(doc), QStringLiteral("plot_cartesian.png"));
 }
 
