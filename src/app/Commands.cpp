@@ -1,10 +1,120 @@
 #include "app/Commands.h"
 
+#include "app/Session.h"
 #include <QHash>
 
 namespace corvix {
 
 namespace {
+
+// What the selection names, when it names something that exists.
+const TPlotBox* selectedPlot(const Session& s) {
+    const int i = s.selection().SelPlot;
+    const auto& plots = s.page().Plots;
+    return i >= 0 && i < plots.size() ? &plots.at(i) : nullptr;
+}
+
+const TPlotData* selectedPlotData(const Session& s) {
+    const int i = s.selection().SelPlotData;
+    const auto& sets = s.doc().plotDatas();
+    return i >= 0 && i < sets.size() ? &sets.at(i) : nullptr;
+}
+
+// A whole data set, not one of its series.
+const TPlotData* selectedWholePlotData(const Session& s) {
+    return s.selection().SelSeries < 0 ? selectedPlotData(s) : nullptr;
+}
+
+bool freeTextSelected(const Session& s) {
+    const Selection& sel = s.selection();
+    return sel.textKind == SelTextKind::Page && sel.SelText >= 0 &&
+           sel.SelText < s.page().Texts.size();
+}
+
+// A free text or an axis title (SelText then names the plot).
+bool textSelected(const Session& s) {
+    const Selection& sel = s.selection();
+    if (sel.textKind == SelTextKind::XTitle || sel.textKind == SelTextKind::YTitle)
+        return sel.SelText >= 0 && sel.SelText < s.page().Plots.size();
+    return freeTextSelected(s);
+}
+
+bool shapeSelected(const Session& s) {
+    const int i = s.selection().SelShape;
+    return i >= 0 && i < s.page().Shapes.size();
+}
+
+bool imageSelected(const Session& s) {
+    const int i = s.selection().SelImage;
+    return i >= 0 && i < s.page().Images.size();
+}
+
+bool legendSelected(const Session& s) {
+    const int i = s.selection().SelLegend;
+    return i >= 0 && i < s.page().Plots.size();
+}
+
+// The rules, one per command that has one; every other command is enabled once it has a
+// handler.
+struct Rules {
+    Cmd id;
+    CommandRule enabled;
+    CommandRule checked;
+};
+
+const Rules kRules[] = {
+    {Cmd::Undo, [](const Session& s, const CommandContext&) { return s.canUndo(); }, nullptr},
+    // An axis title can be copied (it arrives as free text) but not deleted.
+    {Cmd::Copy,
+     [](const Session& s, const CommandContext&) {
+         return selectedPlot(s) || selectedWholePlotData(s) || imageSelected(s) ||
+                shapeSelected(s) || textSelected(s);
+     },
+     nullptr},
+    // Delete takes out a selected series or legend as well; the legend counts here so that
+    // the Delete key reaches it.
+    {Cmd::Delete,
+     [](const Session& s, const CommandContext&) {
+         return selectedPlot(s) || selectedPlotData(s) || imageSelected(s) || shapeSelected(s) ||
+                legendSelected(s) || freeTextSelected(s);
+     },
+     nullptr},
+    {Cmd::EditPlot,
+     [](const Session& s, const CommandContext&) { return !s.page().Plots.isEmpty(); }, nullptr},
+    {Cmd::EditPlotData,
+     [](const Session& s, const CommandContext&) { return !s.doc().plotDatas().isEmpty(); },
+     nullptr},
+    {Cmd::PageGrid, nullptr, [](const Session&, const CommandContext& c) { return c.pageGrid; }},
+    {Cmd::Ruler, nullptr, [](const Session&, const CommandContext& c) { return c.ruler; }},
+    {Cmd::PrintableArea, nullptr,
+     [](const Session&, const CommandContext& c) { return c.printableArea; }},
+    {Cmd::PlotTreeView, nullptr,
+     [](const Session&, const CommandContext& c) { return c.treeView; }},
+    {Cmd::RunMode, nullptr, [](const Session& s, const CommandContext&) { return s.runMode(); }},
+    {Cmd::HidePlot,
+     [](const Session& s, const CommandContext&) { return selectedPlot(s) != nullptr; },
+     [](const Session& s, const CommandContext&) {
+         const TPlotBox* p = selectedPlot(s);
+         return p && !p->Visible;
+     }},
+    {Cmd::HidePlotData,
+     [](const Session& s, const CommandContext&) { return selectedWholePlotData(s) != nullptr; },
+     [](const Session& s, const CommandContext&) {
+         const TPlotData* d = selectedWholePlotData(s);
+         return d && !d->Visible;
+     }},
+    {Cmd::ShowCurveFits,
+     [](const Session& s, const CommandContext&) { return selectedPlotData(s) != nullptr; },
+     nullptr},
+    {Cmd::Interpolate,
+     [](const Session& s, const CommandContext&) { return selectedPlotData(s) != nullptr; },
+     nullptr},
+    {Cmd::AllSeriesProperties,
+     [](const Session& s, const CommandContext&) { return selectedPlotData(s) != nullptr; },
+     nullptr},
+    {Cmd::PlotDataOnTop, nullptr,
+     [](const Session& s, const CommandContext&) { return s.doc().settings.PlotDataOnTop; }},
+};
 
 QList<CommandInfo> buildTable() {
     const QString file = QStringLiteral("&File"), edit = QStringLiteral("&Edit"),
@@ -155,6 +265,12 @@ QList<CommandInfo> buildTable() {
         {Cmd::TopicSearch, help, {}, "&Topic Search", {}, {}},
         {Cmd::About, help, {}, "&About", {}, {}, false, false, false, true},
     };
+    for (CommandInfo& c : t)
+        for (const Rules& r : kRules)
+            if (r.id == c.id) {
+                c.enabledRule = r.enabled;
+                c.checkedRule = r.checked;
+            }
     return t;
 }
 
@@ -174,6 +290,16 @@ const CommandInfo& Commands::info(Cmd id) {
         return h;
     }();
     return all().at(index.value(static_cast<int>(id)));
+}
+
+bool Commands::enabled(Cmd id, const Session& session, const CommandContext& context) {
+    const CommandInfo& c = info(id);
+    return !c.enabledRule || c.enabledRule(session, context);
+}
+
+bool Commands::checked(Cmd id, const Session& session, const CommandContext& context) {
+    const CommandInfo& c = info(id);
+    return c.checkable && c.checkedRule && c.checkedRule(session, context);
 }
 
 const QList<Cmd>& Commands::toolBar() {

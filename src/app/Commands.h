@@ -1,13 +1,27 @@
 #pragma once
 // Every command of the main window in one table: where it sits in the menus, its caption
-// with its access key, its shortcut, its tool button, and whether it is checkable. The
-// menus, the tool bar and the menu state are built from it. A command without a handler is
-// shown disabled.
+// with its access key, its shortcut, its tool button, whether it is checkable, and the rules
+// that enable and check it. The menus, the tool bar and the menu state are built from it. A
+// command without a handler is shown disabled whatever its rule says.
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 
 namespace corvix {
+
+class Session;
+
+// What the window knows and the session does not: the view switches and the tree's
+// visibility.
+struct CommandContext {
+    bool pageGrid = true;
+    bool ruler = true;
+    bool printableArea = true;
+    bool treeView = true;
+};
+
+// A menu-state rule over the session and the window's context.
+using CommandRule = bool (*)(const Session&, const CommandContext&);
 
 enum class Cmd {
     // File
@@ -100,12 +114,18 @@ struct CommandInfo {
     bool checked = false; // state at start
     bool hidden = false;  // not shown in the menu at start
     bool separatorBefore = false;
+    CommandRule enabledRule = nullptr; // none: enabled whenever it has a handler
+    CommandRule checkedRule = nullptr; // checkable commands only
 };
 
 class Commands {
   public:
     static const QList<CommandInfo>& all();
     static const CommandInfo& info(Cmd id);
+    // The rules of a command; a command without an enabled rule is always enabled, one that
+    // is not checkable is never checked.
+    static bool enabled(Cmd id, const Session& session, const CommandContext& context);
+    static bool checked(Cmd id, const Session& session, const CommandContext& context);
     // Tool bar order; Cmd::Count stands for a separator, ZoomCombo for the zoom box.
     static const QList<Cmd>& toolBar();
     static constexpr Cmd ToolSeparator = Cmd::Count;

@@ -36,13 +36,19 @@ void Session::notify(unsigned flags) {
     emit changed(flags);
 }
 
-void Session::takeSnapshot() {
+void Session::addSnapshot() {
     undo_.add(doc_.content.Pages, doc_.content.PlotDatas);
+}
+
+void Session::takeSnapshot() {
+    addSnapshot();
+    // Not a new revision: the page is the same, only the menus change.
+    emit changed(ChangeUndo);
 }
 
 void Session::edit(unsigned flags, const std::function<void(Document&)>& fn, bool undoable) {
     if (undoable && (flags & (ChangeContent | ChangePages | ChangeData)))
-        takeSnapshot();
+        addSnapshot();
     fn(doc_);
     doc_.Modified = true;
     if (currentPage_ >= doc_.content.Pages.size())

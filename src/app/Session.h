@@ -21,6 +21,7 @@ enum ChangeFlag : unsigned {
     ChangeView = 1u << 4,      // view window, zoom, current page
     ChangeSettings = 1u << 5,  // document settings (pens, fonts, grid, snap)
     ChangeFile = 1u << 6,      // file name or modified state
+    ChangeUndo = 1u << 7,      // undo stack only: nothing drawn changed
     ChangeAll = 0xFFFFu,
 };
 
@@ -58,7 +59,8 @@ class Session : public QObject {
     // The document's name and modified state (Save, Save As, the batch).
     void setFileState(const QString& fileName, bool modified);
     // Takes an undo snapshot of the content without changing anything (a command that
-    // snapshots before it knows whether it will change the document).
+    // snapshots before it knows whether it will change the document), and tells the views
+    // so that Undo is offered.
     void takeSnapshot();
     // The layout step of every page (axis title places, default-font copies, legends),
     // measured for the current printer. Idempotent; no snapshot, not a modification.
@@ -113,6 +115,7 @@ class Session : public QObject {
 
   private:
     void notify(unsigned flags);
+    void addSnapshot();
     PrinterPort& printer_;
     Document doc_;
     UndoStacks undo_;

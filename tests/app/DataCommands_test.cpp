@@ -5,6 +5,7 @@
 #include "data/CurveFit.h"
 #include "data/Texts.h"
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -246,9 +247,15 @@ TEST_F(DataCommandsFixture, PasteCommandCancelledLeavesOnlyTheUndoStep) {
                 return ImportSettings();
             return std::nullopt;
         };
+        const quint64 revision = s.revision();
+        QSignalSpy spy(&s, &Session::changed);
         const PasteResult r = pasteCommand(s, clipboard, prompter, dialog, templates);
         EXPECT_EQ(r.action, PasteAction::Cancelled);
         EXPECT_EQ(runs, c.dialogRuns);
+        // The window hears of the snapshot, so that Undo is offered; nothing drawn changed.
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toUInt(), unsigned(ChangeUndo));
+        EXPECT_EQ(s.revision(), revision);
         EXPECT_EQ(s.doc().content, before);
         EXPECT_EQ(s.selection(), sel);
         EXPECT_EQ(s.undoDepth(), 2); // the paste's snapshot, taken before the question

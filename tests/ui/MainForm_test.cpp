@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -47,6 +48,14 @@ struct MainFormFixture : ::testing::Test {
         e->setText(text);
         QTest::keyClick(e, Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+    QMenu* submenu(const QString& menu, const QString& sub) {
+        for (QAction* a : form->menuBar()->actions())
+            if (a->text() == menu)
+                for (QAction* b : a->menu()->actions())
+                    if (b->menu() && b->text() == sub)
+                        return b->menu();
+        return nullptr;
     }
     QStringList menuCaptions(const QString& menu) {
         for (QAction* a : form->menuBar()->actions())
@@ -266,6 +275,77 @@ TEST_F(MainFormFixture, UndoFollowsTheSnapshots) {
     EXPECT_TRUE(form->session().page().Texts.isEmpty());
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(form->session().doc().Modified);
+}
+
+// The menus follow the rules of the command table after every change: Undo (menu item and
+// tool button) after a paste answered Cancel, which took its undo step; check marks from the
+// document and the view; a submenu is disabled while none of its commands is enabled.
+TEST_F(MainFormFixture, MenuStateFollowsTheRules) {
+    QAction* undo = form->action(Cmd::Undo);
+    QToolBar* bar = form->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* undoButton = bar->widgetForAction(undo);
+    ASSERT_NE(undoButton, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(undoButton->isEnabled());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n"));
+    QString asked;
+    std::function<void()> cancel = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, cancel);
+            return;
+        }
+        asked = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    };
+    QTimer::singleShot(20, cancel);
+    form->action(Cmd::Paste)->trigger();
+    EXPECT_TRUE(asked.contains("paste as data")) << asked.toStdString();
+    EXPECT_TRUE(form->session().doc().plotDatas().isEmpty());
+    EXPECT_TRUE(undo->isEnabled()) << "the paste took an undo step";
+    EXPECT_TRUE(undoButton->isEnabled());
+    undo->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(undoButton->isEnabled());
+    QGuiApplication::clipboard()->clear();
+
+    // Check marks: the document's switch, a hidden plot that is selected, and a view switch
+    // that stays off through later refreshes.
+    QAction* onTop = form->action(Cmd::PlotDataOnTop);
+    EXPECT_TRUE(onTop->isChecked());
+    form->session().edit(ChangeSettings, [](Document& d) { d.settings.PlotDataOnTop = false; });
+    EXPECT_FALSE(onTop->isChecked());
+    form->action(Cmd::PageGrid)->trigger();
+    form->session().edit(ChangeContent, [](Document& d) {
+        TPlotBox p;
+        p.Visible = false;
+        d.pages()[0].Plots.append(p);
+    });
+    EXPECT_FALSE(form->action(Cmd::PageGrid)->isChecked());
+    EXPECT_FALSE(form->PaintBox()->switches().pageGrid);
+    QAction* hide = form->action(Cmd::HidePlot);
+    EXPECT_FALSE(hide->isChecked());
+    Selection sel;
+    sel.SelPlot = 0;
+    form->session().setSelection(sel);
+    EXPECT_TRUE(hide->isChecked());
+    form->session().setSelection(Selection{});
+    EXPECT_FALSE(hide->isChecked());
+
+    // Submenus: the zoom commands work; the plot and data-set submenus and the line types
+    // have no command that can run yet.
+    for (const auto& [menu, sub, enabled] :
+         {std::tuple{"&View", "&Zoom", true}, std::tuple{"&Format", "&Plot", false},
+          std::tuple{"&Format", "&Plot Data", false}, std::tuple{"&Format", "Line &Type", false}}) {
+        QMenu* m = submenu(QString::fromLatin1(menu), QString::fromLatin1(sub));
+        ASSERT_NE(m, nullptr) << sub;
+        EXPECT_EQ(m->isEnabled(), enabled) << sub;
+        EXPECT_EQ(m->menuAction()->isEnabled(), enabled) << sub;
+    }
+    // A command without a handler stays disabled whatever its rule says.
+    EXPECT_FALSE(form->action(Cmd::EditPlot)->isEnabled());
 }
 
 // Ctrl+F6 starts the run mode: "Run Mode" on the page, and within a second the handed-over

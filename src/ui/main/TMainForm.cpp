@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace corvix {
@@ -168,6 +169,7 @@ void TMainForm::buildMenus() {
                 if (ci.separatorBefore)
                     top->addSeparator();
                 sub = top->addMenu(ci.submenu);
+                submenus_.append(sub);
             }
             target = sub;
         } else if (ci.separatorBefore) {
@@ -324,7 +326,8 @@ void TMainForm::onSessionChanged(unsigned flags) {
     if (flags & ChangeFile)
         SetCaption();
     SetMenus();
-    paintBox_->update();
+    if (flags != ChangeUndo) // a snapshot alone changes nothing on the page
+        paintBox_->update();
 }
 
 void TMainForm::rebuildTabs() {
@@ -337,19 +340,28 @@ void TMainForm::rebuildTabs() {
     tabControl_->updateGeometry();
 }
 
-bool TMainForm::commandAvailable(Cmd id) const {
-    switch (id) {
-    case Cmd::Undo:
-        return session_->canUndo();
-    default:
-        return true;
-    }
+CommandContext TMainForm::commandContext() const {
+    const ViewSwitches& v = paintBox_->switches();
+    return CommandContext{v.pageGrid, v.ruler, v.printableArea, !treeView_->isHidden()};
 }
 
 void TMainForm::SetMenus() {
-    for (auto it = actions_.constBegin(); it != actions_.constEnd(); ++it)
-        it.value()->setEnabled(handlers_.contains(it.key()) &&
-                               commandAvailable(static_cast<Cmd>(it.key())));
+    const CommandContext context = commandContext();
+    for (const CommandInfo& ci : Commands::all()) {
+        QAction* a = action(ci.id);
+        a->setEnabled(handlers_.contains(static_cast<int>(ci.id)) &&
+                      Commands::enabled(ci.id, *session_, context));
+        if (ci.checkedRule) {
+            // Not a trigger: the command does not run.
+            a->setChecked(Commands::checked(ci.id, *session_, context));
+        }
+    }
+    for (QMenu* sub : submenus_) {
+        const QList<QAction*> entries = sub->actions();
+        sub->setEnabled(std::any_of(entries.cbegin(), entries.cend(), [](const QAction* a) {
+            return !a->isSeparator() && a->isVisible() && a->isEnabled();
+        }));
+    }
 }
 
 void TMainForm::fileCommand(const std::function<void(FileContext&)>& command, bool showWholePage) {

@@ -19,6 +19,7 @@ class QAction;
 class QComboBox;
 class QTimer;
 class QLabel;
+class QMenu;
 class QScrollBar;
 class QSplitter;
 class QStatusBar;
@@ -80,8 +81,8 @@ class TMainForm : public QMainWindow {
     // Ctrl+F6: the run mode with its one-second timer; "Run Mode" is written on the page.
     void setRunMode(bool on);
     bool runTimerActive() const;
-    // Whether a command with a handler can run in the present state (Undo needs a snapshot).
-    bool commandAvailable(Cmd id) const;
+    // What the menu rules need from the window: the view switches and the tree.
+    CommandContext commandContext() const;
     void Paste1Click();
 
     // Commands of the view.
@@ -131,6 +132,7 @@ class TMainForm : public QMainWindow {
     SeriesTemplateList seriesTemplates_;
     QHash<int, QAction*> actions_;
     QHash<int, std::function<void()>> handlers_;
+    QList<QMenu*> submenus_; // enabled while one of their commands is
     PageView* paintBox_ = nullptr;
     QComboBox* zoomComboBox_ = nullptr;
     QTabBar* tabControl_ = nullptr;
