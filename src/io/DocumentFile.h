@@ -11,7 +11,8 @@
 // The reader holds the file whole and cuts its lines in place; the encoding is settled when
 // the first byte above 127 turns up. The cells of long columns are built on other threads
 // while the reader reads on. The writer builds the file in one buffer. The file system part
-// of saving (temporary file, backup) is not here.
+// of saving (temporary file, backup) is not here. The reader is io/DocumentReader.cpp (the
+// lines and the threads building cells in io/LineSource.h), the writer io/DocumentWriter.cpp.
 #include "base/Outcome.h"
 #include "model/Document.h"
 #include <QByteArray>
