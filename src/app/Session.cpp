@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include "app/PageOutput.h"
+
 #include "base/NumberText.h"
 #include "base/Rounding.h"
 #include "base/Units.h"
@@ -207,16 +209,18 @@ void Session::SetZoomPercent(double p) {
     setView(v);
 }
 
-void Session::SetAllPageExtents(const QList<QRect>& rects) {
+void Session::SetAllPageExtents() {
+    SetAllPageExtents(pageObjectExtents(doc_, currentPage_, pageGeometry()));
+}
+
+void Session::SetAllPageExtents(const std::optional<QRect>& objects) {
     const PrinterGeometry g = pageGeometry();
     double l = 0, t = 0, r = g.paper.width(), b = g.paper.height();
-    for (const QRect& q : rects) {
-        if (q.isNull())
-            continue;
-        l = std::min(l, scr_.InvX(q.left()));
-        t = std::min(t, scr_.InvY(q.top()));
-        r = std::max(r, scr_.InvX(q.left() + q.width()));
-        b = std::max(b, scr_.InvY(q.top() + q.height()));
+    if (objects && !objects->isNull()) {
+        l = std::min<double>(l, objects->left());
+        t = std::min<double>(t, objects->top());
+        r = std::max(r, static_cast<double>(objects->left()) + objects->width());
+        b = std::max(b, static_cast<double>(objects->top()) + objects->height());
     }
     setView(ViewWindow{l, r, t, b});
 }

@@ -96,7 +96,12 @@ class Session : public QObject {
     void SetPageLimits();
     void SetPageWidth();
     void SetZoomPercent(double percent);
-    void SetAllPageExtents(const QList<QRect>& drawnScreenRects);
+    // Zoom Extents: the whole page widened to take in every object of the current page, as
+    // the layout places them (not where the last paint left them, which may be in another
+    // view's pixels).
+    void SetAllPageExtents();
+    // The whole page widened to take in `objects` (page device units); just the page without.
+    void SetAllPageExtents(const std::optional<QRect>& objects);
     // The zoom the view window shows, in percent (not rounded).
     double zoomPercent() const;
     QString zoomText() const; // "87%"

@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 #include "base/Rounding.h"
+#include <algorithm>
 #include <cmath>
 
 namespace corvix {
@@ -98,6 +99,10 @@ void PageViewPainter::paintOverlay(Canvas& c, const PageViewSetup& s) {
         c.rectangle(0, 0, s.paintBox.width(), TH + 5);
         c.rectangle(0, 0, TW + 5, s.paintBox.height());
         c.setBrush(CanvasBrush{clWhite, false});
+        // A label is left out unless a blank this wide parts it from the one before: labels
+        // that touch read as one number ("510" for 5 and 10).
+        const int gapX = std::max(2, c.textWidth(QStringLiteral(" ")));
+        const int gapY = 2;
 
         // Ticks closer than a pixel apart would only smear: thin out like the grid.
         const double stepX =
@@ -112,10 +117,11 @@ void PageViewPainter::paintOverlay(Canvas& c, const PageViewSetup& s) {
                 const int sx = scr.X(x);
                 line(c, sx, TH, sx, TH + 5);
                 const QString label = QString::fromStdString(formatGeneral(v, 8));
-                const int LW = roundEven(c.textWidth(label) / 2.0);
-                if (sx - LW > lastRight) {
+                const int width = c.textWidth(label);
+                const int LW = roundEven(width / 2.0);
+                if (sx - LW > lastRight + gapX) {
                     c.textOut(sx - LW, 1, label);
-                    lastRight = sx + LW;
+                    lastRight = sx - LW + width;
                 }
                 x += stepX / 2;
                 const int sx2 = scr.X(x);
@@ -132,9 +138,9 @@ void PageViewPainter::paintOverlay(Canvas& c, const PageViewSetup& s) {
                 const int sy = scr.Y(y);
                 line(c, TW, sy, TW + 5, sy);
                 const QString label = QString::fromStdString(formatGeneral(v, 8));
-                if (sy - HH > lastBottom) {
+                if (sy - HH > lastBottom + gapY) {
                     c.textOut(1, sy - HH, label);
-                    lastBottom = sy + HH;
+                    lastBottom = sy - HH + TH;
                 }
                 y += stepY / 2;
                 const int sy2 = scr.Y(y);

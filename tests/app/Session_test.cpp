@@ -1,5 +1,6 @@
 #include "app/Session.h"
 #include "base/Units.h"
+#include "model/TGShape.h"
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -119,17 +120,38 @@ TEST_F(SessionFixture, ScrollPositionsFollowTheWindowCentre) {
 
 TEST_F(SessionFixture, ExtentsTakeInObjectsOffThePage) {
     session.SetPageLimits();
-    const TDrawProps& s = session.scrDrawProps();
-    // A rectangle drawn left of and below the paper widens the window.
-    const QRect r(s.X(-500), s.Y(7000), 100, 200);
-    session.SetAllPageExtents({r});
-    const ViewWindow v = session.view();
-    EXPECT_NEAR(v.Left, -500, 15);
-    EXPECT_EQ(v.Top, 0);
-    EXPECT_EQ(v.Right, 4961);
-    EXPECT_GT(v.Bottom, 7016);
-    session.SetAllPageExtents({});
+    // A rectangle left of and below the paper widens the window.
+    session.SetAllPageExtents(QRect(-500, 7000, 100, 200));
+    EXPECT_EQ(session.view(), (ViewWindow{-500, 4961, 0, 7200}));
+    session.SetAllPageExtents(std::nullopt);
     EXPECT_EQ(session.view(), (ViewWindow{0, 4961, 0, 7016}));
+    session.SetAllPageExtents(); // an empty page: the whole page
+    EXPECT_EQ(session.view(), (ViewWindow{0, 4961, 0, 7016}));
+}
+
+// Extents come from where the layout puts the objects, not from the last paint: the view
+// it sets does not depend on the view it starts from.
+TEST_F(SessionFixture, ExtentsDoNotDependOnThePreviousView) {
+    session.edit(ChangeContent, [](Document& d) {
+        TGShape shape;
+        shape.Type = stRectangle;
+        shape.XOrig = 150; // mm: the right half of the shape lies beyond the A4 paper
+        shape.YOrig = 100;
+        shape.Width = 120;
+        shape.Height = 40;
+        d.pages()[0].Shapes.append(shape);
+    });
+    session.SetAllPageExtents();
+    const ViewWindow once = session.view();
+    EXPECT_GT(once.Right, 4961 + 1000) << "the shape reaches past the paper";
+    for (double zoom : {50.0, 200.0, 750.0}) {
+        session.SetZoomPercent(zoom);
+        session.SetAllPageExtents();
+        EXPECT_EQ(session.view(), once) << zoom;
+    }
+    session.SetPageWidth();
+    session.SetAllPageExtents();
+    EXPECT_EQ(session.view(), once);
 }
 
 TEST_F(SessionFixture, EditTakesSnapshotsTenDeep) {

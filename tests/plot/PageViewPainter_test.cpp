@@ -133,6 +133,45 @@ TEST(PageViewPainter, RulersLabelEveryStepAndSkipOverlaps) {
     EXPECT_GT(count, 5);
 }
 
+// Labels that touch read as one number ("0 510 20", "6567.57072.5"): every label the rulers
+// write is parted from the one before by at least a blank, at every zoom and grid density.
+TEST(PageViewPainter, RulerLabelsNeverTouch) {
+    struct Case {
+        double precision;
+        double viewWidth; // page units shown across the 800-pixel box
+    };
+    for (const Case& k : {Case{5, 4961}, Case{5, 3000}, Case{5, 2000}, Case{2.5, 4961},
+                          Case{2.5, 2500}, Case{2.5, 1800}, Case{1, 1200}, Case{10, 4961}}) {
+        PageViewSetup s = a4Setup(k.precision);
+        s.scr.SetWindow(true, true, DeviceRect{0, 0, 800, 600}, 0, k.viewWidth, 0,
+                        k.viewWidth * 0.75);
+        RecordingCanvas c;
+        PageViewPainter::paintOverlay(c, s);
+        int lastRight = -1000000, lastBottom = -1000000; // nothing written yet
+        int top = 0, left = 0;
+        for (const auto& call : c.calls()) {
+            if (call.op != "TextOut")
+                continue;
+            c.setFont(call.font);
+            const int w = c.textWidth(call.text), h = c.textHeight(call.text);
+            const int blank = std::max(2, c.textWidth(QStringLiteral(" ")));
+            if (call.args[1] == 1 && call.args[0] != 1) { // top ruler
+                EXPECT_GE(call.args[0] - lastRight, blank)
+                    << k.precision << " mm, " << k.viewWidth << ": " << call.text.toStdString();
+                lastRight = call.args[0] + w;
+                ++top;
+            } else if (call.args[0] == 1 && call.args[1] != 1) { // left ruler
+                EXPECT_GE(call.args[1] - lastBottom, 2)
+                    << k.precision << " mm, " << k.viewWidth << ": " << call.text.toStdString();
+                lastBottom = call.args[1] + h;
+                ++left;
+            }
+        }
+        EXPECT_GT(top, 3) << k.precision << " mm, " << k.viewWidth;
+        EXPECT_GT(left, 3) << k.precision << " mm, " << k.viewWidth;
+    }
+}
+
 TEST(PageViewPainter, RunModeMark) {
     PageViewSetup s = a4Setup();
     s.showRulers = false;

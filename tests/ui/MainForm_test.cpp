@@ -42,11 +42,14 @@ struct MainFormFixture : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QCoreApplication::processEvents();
     }
+    // Types into the zoom box key by key as a user does: the keys go to the box, which hands
+    // them to its line edit.
     void typeZoom(const QString& text) {
-        QLineEdit* e = form->ZoomComboBox()->lineEdit();
-        e->selectAll();
-        e->setText(text);
-        QTest::keyClick(e, Qt::Key_Return);
+        QComboBox* box = form->ZoomComboBox();
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
     QMenu* submenu(const QString& menu, const QString& sub) {
@@ -143,6 +146,40 @@ TEST_F(MainFormFixture, TypedZoomIsClampedAndShown) {
     typeZoom("abc");
     EXPECT_EQ(form->ZoomComboBox()->currentText(), "750%");
     EXPECT_EQ(form->session().view(), before);
+}
+
+TEST_F(MainFormFixture, TypedZoomIsNotCompleted) {
+    // "10" is not completed to "100%" on the way: it is 10, clamped to the lowest zoom.
+    typeZoom("10");
+    EXPECT_EQ(form->ZoomComboBox()->currentText(), "20%");
+    typeZoom("50");
+    EXPECT_EQ(form->ZoomComboBox()->currentText(), "50%");
+    EXPECT_NEAR(form->session().zoomPercent(), 50, 1e-6);
+    typeZoom("150%");
+    EXPECT_NEAR(form->session().zoomPercent(), 150, 1e-6);
+}
+
+// Zoom Extents shows the same view whatever view it is chosen from, also straight after a
+// zoom that has not been painted yet.
+TEST_F(MainFormFixture, ExtentsRightAfterPageWidth) {
+    form->session().edit(ChangeContent, [](Document& d) {
+        TGShape shape;
+        shape.Type = stRectangle;
+        shape.XOrig = 150;
+        shape.YOrig = 280;
+        shape.Width = 40;
+        shape.Height = 20;
+        d.pages()[0].Shapes.append(shape);
+    });
+    form->Extents1Click();
+    QCoreApplication::processEvents();
+    const ViewWindow settled = form->session().view();
+    const double percent = form->session().zoomPercent();
+    form->PageWidth1Click();
+    form->Extents1Click();
+    EXPECT_EQ(form->session().view(), settled);
+    EXPECT_NEAR(form->session().zoomPercent(), percent, 1e-9);
+    EXPECT_EQ(form->ZoomComboBox()->currentText(), form->session().zoomText());
 }
 
 TEST_F(MainFormFixture, PageWidthExtentsAndScrolling) {

@@ -127,7 +127,18 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
         statusPanels_[1]->setText(QStringLiteral("Printer: %1").arg(printer_->name()));
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The widgets outlive this destructor (QWidget deletes them after it) and may still
+    // signal on their way out: the zoom box's edit, losing the focus, reports an activated
+    // item. Nothing may reach the half-destroyed window.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    if (zoomComboBox_) {
+        zoomComboBox_->removeEventFilter(this);
+        zoomComboBox_->lineEdit()->removeEventFilter(this);
+    }
+    statusBar_->removeEventFilter(this);
+}
 
 void TMainForm::buildActions() {
     for (const CommandInfo& ci : Commands::all()) {
@@ -203,6 +214,11 @@ void TMainForm::buildToolBar() {
             zoomComboBox_->setInsertPolicy(QComboBox::NoInsert);
             zoomComboBox_->addItems(kZoomItems);
             zoomComboBox_->setMinimumContentsLength(9);
+            // Inline completion would turn a typed "10" into "100%".
+            zoomComboBox_->setCompleter(nullptr);
+            // Typed keys reach the box, which hands them to its line edit without passing
+            // that edit's event filters: Return is caught on both.
+            zoomComboBox_->installEventFilter(this);
             zoomComboBox_->lineEdit()->installEventFilter(this);
             connect(zoomComboBox_, &QComboBox::activated, this, &TMainForm::ZoomComboBoxSelect);
             bar->addWidget(zoomComboBox_);
@@ -425,8 +441,7 @@ void TMainForm::PageWidth1Click() {
 }
 
 void TMainForm::Extents1Click() {
-    const QList<QRect> rects = paintBox_->rendered().all();
-    applyZoom([this, rects] { session_->SetAllPageExtents(rects); });
+    applyZoom([this] { session_->SetAllPageExtents(); });
     SetZoomComboBox();
 }
 
@@ -857,7 +872,8 @@ void TMainForm::closeEvent(QCloseEvent* e) {
 }
 
 bool TMainForm::eventFilter(QObject* obj, QEvent* e) {
-    if (zoomComboBox_ && obj == zoomComboBox_->lineEdit() && e->type() == QEvent::KeyPress) {
+    if (zoomComboBox_ && (obj == zoomComboBox_ || obj == zoomComboBox_->lineEdit()) &&
+        e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             ZoomComboBoxKeyDown();
