@@ -53,8 +53,8 @@ void Session::edit(unsigned flags, const std::function<void(Document&)>& fn, boo
         addSnapshot();
     fn(doc_);
     doc_.Modified = true;
-    if (currentPage_ >= doc_.content.Pages.size())
-        currentPage_ = static_cast<int>(doc_.content.Pages.size()) - 1;
+    if (currentPage_ >= doc_.pages().size())
+        currentPage_ = static_cast<int>(doc_.pages().size()) - 1;
     if (flags & ChangeData)
         SizePlots(doc_, currentPage_);
     relayout();
@@ -68,8 +68,8 @@ void Session::setFileState(const QString& fileName, bool modified) {
 }
 
 void Session::replaceDocument(Document d) {
-    if (d.content.Pages.isEmpty())
-        d.content.Pages.append(CreateData().content.Pages.first());
+    if (d.pages().isEmpty())
+        d.pages().append(CreateData().pages().first());
     doc_ = std::move(d);
     undo_.clear();
     selection_ = Selection{};
@@ -85,7 +85,7 @@ void Session::relayout() {
     // figure is the same whatever the screen.
     const PrinterGeometry g = printer_.geometry();
     Measurer measurer(g.dpiX, g.dpiY);
-    for (int i = 0; i < doc_.content.Pages.size(); ++i)
+    for (int i = 0; i < doc_.pages().size(); ++i)
         layoutPage(doc_, i, measurer);
 }
 
@@ -94,13 +94,13 @@ void Session::undo() {
         return;
     doc_.Modified = true;
     selection_ = Selection{};
-    if (currentPage_ >= doc_.content.Pages.size())
-        setCurrentPage(static_cast<int>(doc_.content.Pages.size()) - 1);
+    if (currentPage_ >= doc_.pages().size())
+        setCurrentPage(static_cast<int>(doc_.pages().size()) - 1);
     notify(ChangeAll);
 }
 
 void Session::setCurrentPage(int index) {
-    index = std::clamp(index, 0, static_cast<int>(doc_.content.Pages.size()) - 1);
+    index = std::clamp(index, 0, static_cast<int>(doc_.pages().size()) - 1);
     const bool entering = index != currentPage_;
     currentPage_ = index;
     printer_.setOrientation(page().Orientation == 1 ? Orientation::Landscape
@@ -114,10 +114,10 @@ void Session::setCurrentPage(int index) {
 }
 
 void Session::changePage(int index) {
-    index = std::clamp(index, 0, static_cast<int>(doc_.content.Pages.size()) - 1);
+    index = std::clamp(index, 0, static_cast<int>(doc_.pages().size()) - 1);
     if (index == currentPage_)
         return;
-    doc_.content.Pages[currentPage_].SavedView = view_;
+    doc_.pages()[currentPage_].SavedView = view_;
     selection_ = Selection{};
     setCurrentPage(index);
     const ViewWindow kept = page().SavedView;

@@ -74,7 +74,7 @@ class Session : public QObject {
 
     // Current page and the printer set to its orientation.
     int currentPage() const { return currentPage_; }
-    const TPlotPage& page() const { return doc_.content.Pages.at(currentPage_); }
+    const TPlotPage& page() const { return doc_.pages().at(currentPage_); }
     void setCurrentPage(int index);
     // The page tabs: the view window is kept in the page being left (not a change of the
     // document), the selection cleared, and the page entered shows its own kept view, or

@@ -591,7 +591,7 @@ DocumentRead readCore(QByteArrayView bytes, const QString& documentDir, const QS
     if (headerRead)
         *headerRead = false;
     DocumentRead out;
-    out.doc.content.Pages.clear();
+    out.doc.pages().clear();
     LineSource src(bytes.data(), bytes.size());
     // The columns of data sets whose cells are being built: they outlive the reader's builders.
     std::deque<PendingColumns> pending;
@@ -634,13 +634,13 @@ DocumentRead readCore(QByteArrayView bytes, const QString& documentDir, const QS
     if (headerRead)
         *headerRead = d.ok();
     const int pages = version > 6 ? r.readI(1, kMaxCount) : 1;
-    QList<TPlotPage>& list = out.doc.content.Pages;
+    QList<TPlotPage>& list = out.doc.pages();
     for (int i = 0; i < pages && d.ok(); ++i) {
         list.append(TPlotPage(version < 7 ? texts::pageName(int(list.size()) + 1) : QString()));
-        readPage(d, list.last(), i, out.doc.content.PlotDatas, documentDir, out.warnings);
+        readPage(d, list.last(), i, out.doc.plotDatas(), documentDir, out.warnings);
     }
     if (version > 2 && d.ok()) {
-        QList<TPlotData>& sets = out.doc.content.PlotDatas;
+        QList<TPlotData>& sets = out.doc.plotDatas();
         // A set's columns join it (and its fits are computed) once the next set is read, so
         // that its cells are built meanwhile.
         auto finishSet = [&](qsizetype k) {
@@ -740,30 +740,30 @@ QString documentName() {
 
 DocumentRead finishPlainRead(DocumentRead read) {
     // The document always has a page, even after a read that stopped before its first.
-    if (read.doc.content.Pages.isEmpty())
-        read.doc.content.Pages.append(TPlotPage(texts::firstPageName()));
+    if (read.doc.pages().isEmpty())
+        read.doc.pages().append(TPlotPage(texts::firstPageName()));
     return read;
 }
 
 void appendRead(Document& into, const DocumentRead& read, bool headerRead) {
     if (read.refusedNewer || read.fileVersion == 0)
         return;
-    const int offset = int(into.content.Pages.size());
+    const int offset = int(into.pages().size());
     // A header cut short would put defaults in place of the document's own settings.
     if (headerRead)
         into.settings = read.doc.settings;
-    for (qsizetype i = 0; i < read.doc.content.Pages.size(); ++i) {
-        TPlotPage page = read.doc.content.Pages.at(i);
+    for (qsizetype i = 0; i < read.doc.pages().size(); ++i) {
+        TPlotPage page = read.doc.pages().at(i);
         // Old files name no pages: they are numbered by their place in the document.
         if (read.fileVersion < 7)
             page.Name = texts::pageName(offset + int(i) + 1);
-        into.content.Pages.append(page);
+        into.pages().append(page);
     }
-    for (TPlotData set : read.doc.content.PlotDatas) {
+    for (TPlotData set : read.doc.plotDatas()) {
         for (TDataArray& c : set.Columns)
             for (TPlotRef& ref : c.Plots)
                 ref.Page += offset;
-        into.content.PlotDatas.append(set);
+        into.plotDatas().append(set);
     }
 }
 

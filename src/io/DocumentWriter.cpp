@@ -428,10 +428,10 @@ void writePlotData(DocWriter& w, const TPlotData& set) {
 // sizes, the cells by the length of a sample of them.
 qsizetype expectedSize(const Document& doc) {
     qsizetype n = 4096;
-    for (const TPlotPage& page : doc.content.Pages)
+    for (const TPlotPage& page : doc.pages())
         n += 256 + 256 * page.Texts.size() + 128 * page.Shapes.size() + 2560 * page.Plots.size() +
              256 * page.Images.size();
-    for (const TPlotData& set : doc.content.PlotDatas) {
+    for (const TPlotData& set : doc.plotDatas()) {
         n += 512;
         for (const TDataArray& c : set.Columns) {
             const qsizetype cells = c.cellCount();
@@ -468,11 +468,11 @@ QByteArray WriteDocumentBytes(const Document& doc) {
     w.writeAscii(numbersLine({s.Dash, s.Dot, s.Space}, 10, 3));
     for (bool b : {s.SnapPlot, s.SnapText, s.SnapShape, s.SnapPicture, s.PlotDataOnTop})
         w.writeB(b);
-    w.writeI(doc.content.Pages.size());
-    for (const TPlotPage& page : doc.content.Pages)
+    w.writeI(doc.pages().size());
+    for (const TPlotPage& page : doc.pages())
         writePage(w, page);
-    w.writeI(doc.content.PlotDatas.size());
-    for (const TPlotData& set : doc.content.PlotDatas)
+    w.writeI(doc.plotDatas().size());
+    for (const TPlotData& set : doc.plotDatas())
         writePlotData(w, set);
     return w.finish();
 }

@@ -200,7 +200,7 @@ TEST_F(SessionFixture, EditsLayOutThePageAndDataChangesReRange) {
         y.Plots = {TPlotRef(0, 0)};
         set.Columns = {x, y};
         set.XColumn = 0;
-        d.content.PlotDatas.append(set);
+        d.plotDatas().append(set);
     });
     const TPlotBox& ranged = session.page().Plots.at(0);
     EXPECT_EQ(ranged.XMax, 50.0);
