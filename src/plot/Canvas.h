@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace corvix {
 
@@ -40,23 +41,52 @@ class Canvas {
   public:
     virtual ~Canvas() = default;
 
-    virtual void setPen(const CanvasPen& p) { pen_ = p; }
-    virtual void setBrush(const CanvasBrush& b) { brush_ = b; }
-    virtual void setFont(const CanvasFont& f) { font_ = f; }
+    // The current pen, brush and font. Setting one that differs completes the gathered
+    // drawing first (flush()), so a moveTo/lineTo run is drawn in the state it was made in;
+    // setting the current one again changes nothing.
+    virtual void setPen(const CanvasPen& p) {
+        if (p == pen_)
+            return;
+        flush();
+        pen_ = p;
+    }
+    virtual void setBrush(const CanvasBrush& b) {
+        if (b == brush_)
+            return;
+        flush();
+        brush_ = b;
+    }
+    virtual void setFont(const CanvasFont& f) {
+        if (f == font_)
+            return;
+        flush();
+        font_ = f;
+    }
     const CanvasPen& pen() const { return pen_; }
     const CanvasBrush& brush() const { return brush_; }
     const CanvasFont& font() const { return font_; }
 
-    virtual void moveTo(QPoint p) = 0;
-    virtual void lineTo(QPoint p) = 0;
-    // lineTo to each point in turn, one call for a whole run of them (GDI's PolylineTo).
-    // Back-ends that gather runs should take the span at once; this default makes every
-    // single call, so the result and the pen position afterwards are the same either way.
+    // moveTo, lineTo and polylineTo (GDI's PolylineTo: lineTo to each point in turn) gather
+    // one run of points, drawn by strokeRun() when it ends: at a move, a change of state or
+    // flush(), which back-ends also call before any other figure. A canvas that takes these
+    // calls another way overrides all three.
+    virtual void moveTo(QPoint p) {
+        flush();
+        pos_ = p;
+    }
+    virtual void lineTo(QPoint p) {
+        if (run_.empty())
+            run_.push_back(pos_);
+        run_.push_back(p);
+        pos_ = p;
+    }
     virtual void polylineTo(std::span<const QPoint> pts) {
-        for (const QPoint& p : pts)
-            lineTo(p);
-        if (!pts.empty())
-            pos_ = pts.back();
+        if (pts.empty())
+            return;
+        if (run_.empty())
+            run_.push_back(pos_);
+        run_.insert(run_.end(), pts.begin(), pts.end());
+        pos_ = pts.back();
     }
     QPoint penPos() const { return pos_; }
 
@@ -79,18 +109,26 @@ class Canvas {
     // Top-left anchored text, rotated about its anchor by the font's escapement; the
     // background is filled when the brush is solid.
     virtual void textOut(int x, int y, const QString& text) = 0;
-    virtual int textWidth(const QString& text) = 0;
-    virtual int textHeight(const QString& text) = 0;
+    // The text's size in the current font, as every canvas and the measurer take it.
+    virtual int textWidth(const QString& text);
+    virtual int textHeight(const QString& text);
     virtual void setClipRect(const std::optional<QRect>& r) = 0;
     virtual void stretchImage(const QRect& target, const QImage& image) = 0;
-    // Completes any gathered drawing (moveTo/lineTo runs); called before reading results.
-    virtual void flush() {}
+    // Completes any gathered drawing (the moveTo/lineTo run); called before reading results.
+    virtual void flush();
 
   protected:
+    // Draws a gathered run of at least two points; by default as one polyline.
+    virtual void strokeRun(std::span<const QPoint> run) { polyline(run); }
+
     CanvasPen pen_;
     CanvasBrush brush_;
     CanvasFont font_;
     QPoint pos_;
+
+  private:
+    std::vector<QPoint> run_;  // the gathered moveTo/lineTo run
+    std::vector<QPoint> done_; // the run being drawn (its buffer kept for the next)
 };
 
 } // namespace corvix

@@ -185,7 +185,6 @@ struct EmfCanvas::Impl {
     Attrs savedAttrs;
     std::optional<QRect> clip;
 
-    std::vector<QPoint> pending; // gathered moveTo/lineTo run
     std::vector<QPoint> scratch;
     std::vector<quint32> dx;
     PolylineReducer reducer;
@@ -588,54 +587,9 @@ EmfCanvas::EmfCanvas(QSize size, int dpiX, int dpiY, bool rotateLeft)
 
 EmfCanvas::~EmfCanvas() = default;
 
-void EmfCanvas::setPen(const CanvasPen& p) {
-    if (p == pen_)
-        return;
-    flush();
-    pen_ = p;
-}
-
-void EmfCanvas::setBrush(const CanvasBrush& b) {
-    if (b == brush_)
-        return;
-    flush();
-    brush_ = b;
-}
-
-void EmfCanvas::setFont(const CanvasFont& f) {
-    if (f == font_)
-        return;
-    flush();
-    font_ = f;
-}
-
-void EmfCanvas::moveTo(QPoint p) {
-    flush();
-    pos_ = p;
-}
-
-void EmfCanvas::lineTo(QPoint p) {
-    if (d_->pending.empty())
-        d_->pending.push_back(pos_);
-    d_->pending.push_back(p);
-    pos_ = p;
-}
-
-void EmfCanvas::polylineTo(std::span<const QPoint> pts) {
-    if (pts.empty())
-        return;
-    std::vector<QPoint>& run = d_->pending;
-    if (run.empty())
-        run.push_back(pos_);
-    run.insert(run.end(), pts.begin(), pts.end());
-    pos_ = pts.back();
-}
-
-void EmfCanvas::flush() {
-    Impl& d = *d_;
-    if (d.pending.size() >= 2 && !d.finished)
-        d.strokeLine(pen_, d.pending, false);
-    d.pending.clear();
+void EmfCanvas::strokeRun(std::span<const QPoint> run) {
+    if (!d_->finished)
+        d_->strokeLine(pen_, run, false);
 }
 
 void EmfCanvas::polyline(std::span<const QPoint> pts) {
@@ -827,14 +781,6 @@ void EmfCanvas::textOut(int x, int y, const QString& text) {
     for (int i = 0; i < n; ++i)
         qToLittleEndian<quint32>(d.dx[static_cast<std::size_t>(i)], p + 4 * i);
     d.end(at);
-}
-
-int EmfCanvas::textWidth(const QString& text) {
-    return FontFactory::textWidth(font_, text);
-}
-
-int EmfCanvas::textHeight(const QString& text) {
-    return FontFactory::textHeight(font_, text);
 }
 
 void EmfCanvas::setClipRect(const std::optional<QRect>& r) {

@@ -30,13 +30,6 @@ class EmfCanvas : public Canvas {
     EmfCanvas(const EmfCanvas&) = delete;
     EmfCanvas& operator=(const EmfCanvas&) = delete;
 
-    void setPen(const CanvasPen& p) override;
-    void setBrush(const CanvasBrush& b) override;
-    void setFont(const CanvasFont& f) override;
-
-    void moveTo(QPoint p) override;
-    void lineTo(QPoint p) override;
-    void polylineTo(std::span<const QPoint> pts) override;
     void polyline(std::span<const QPoint> pts) override;
     void polygon(std::span<const QPoint> pts) override;
     void rectangle(int left, int top, int right, int bottom) override;
@@ -47,17 +40,17 @@ class EmfCanvas : public Canvas {
     void focusRect(const QRect& r) override;
     void setPixel(int x, int y, TColor color) override;
     void textOut(int x, int y, const QString& text) override;
-    int textWidth(const QString& text) override;
-    int textHeight(const QString& text) override;
     void setClipRect(const std::optional<QRect>& r) override;
     void stretchImage(const QRect& target, const QImage& image) override;
-    void flush() override;
 
     // Ends the picture (EOF record, header completed: bounds, frame in 0.01 mm, record
     // count, size, handle count, reference device size in pixels and millimetres) and
     // returns the file's bytes. Drawing after finish() is not allowed: it is ignored, and a
     // second finish() returns the same bytes.
     QByteArray finish();
+
+  protected:
+    void strokeRun(std::span<const QPoint> run) override;
 
   private:
     struct Impl;

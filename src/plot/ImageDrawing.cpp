@@ -9,11 +9,6 @@ namespace corvix {
 
 namespace {
 
-int clampCoord(long long v) {
-    constexpr long long limit = 1LL << 30;
-    return static_cast<int>(std::clamp(v, -limit, limit));
-}
-
 QRect normalisedRect(const DeviceRect& r) {
     const int l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
     const int t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
@@ -49,25 +44,7 @@ QRect stretchTarget(const DeviceRect& r) {
 } // namespace
 
 DeviceRect imageDeviceRect(const TPlotImage& image, const OutputContext& ctx) {
-    DeviceRect r;
-    if (ctx.kind() == OutputContext::Kind::Screen) {
-        // Each edge through the screen mapping, so that neighbouring objects meet exactly.
-        r.left = ctx.pageX(image.XOrig);
-        r.top = ctx.pageY(image.YOrig - image.Height);
-        r.right = ctx.pageX(image.XOrig + image.Width);
-        r.bottom = ctx.pageY(image.YOrig);
-        return r;
-    }
-    // A printer places the lower-left corner and adds the size, each rounded once.
-    const int x = ctx.pageX(image.XOrig);
-    const int y = ctx.pageY(image.YOrig);
-    const int w = roundEven(ctx.pxPerMmX() * image.Width);
-    const int h = roundEven(ctx.pxPerMmY() * image.Height);
-    r.left = x;
-    r.right = clampCoord(static_cast<long long>(x) + w);
-    r.top = clampCoord(static_cast<long long>(y) - h);
-    r.bottom = y;
-    return r;
+    return ctx.pageBox(image.XOrig, image.YOrig, image.Width, image.Height);
 }
 
 QImage printerPicture(const QImage& picture) {
@@ -86,17 +63,17 @@ QImage printerPicture(const QImage& picture) {
 DeviceRect DrawPlotImage(Canvas& canvas, const TPlotImage& image, const DocumentSettings& settings,
                          const OutputContext& ctx, bool selected) {
     const DeviceRect r = imageDeviceRect(image, ctx);
-    if (ctx.kind() == OutputContext::Kind::Screen) {
+    if (ctx.opaquePictures()) {
+        // On paper the frame goes first and the picture, made opaque, over it.
+        if (image.Border)
+            drawFrame(canvas, r, settings, ctx);
+        canvas.stretchImage(stretchTarget(r), printerPicture(image.Picture));
+    } else {
         canvas.stretchImage(stretchTarget(r), image.Picture);
         if (image.Border)
             drawFrame(canvas, r, settings, ctx);
         if (selected)
             drawHandles(canvas, r);
-    } else {
-        // On paper the frame goes first and the picture, made opaque, over it.
-        if (image.Border)
-            drawFrame(canvas, r, settings, ctx);
-        canvas.stretchImage(stretchTarget(r), printerPicture(image.Picture));
     }
     return r;
 }
@@ -105,7 +82,7 @@ QList<QRect> DrawPageImages(Canvas& canvas, const TPlotPage& p, const DocumentSe
                             const OutputContext& ctx, int selImage) {
     QList<QRect> out;
     out.reserve(p.Images.size());
-    const bool marks = ctx.kind() == OutputContext::Kind::Screen;
+    const bool marks = ctx.showsSelection();
     for (int i = 0; i < p.Images.size(); ++i) {
         const DeviceRect r =
             DrawPlotImage(canvas, p.Images.at(i), settings, ctx, marks && i == selImage);

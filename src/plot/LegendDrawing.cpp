@@ -43,12 +43,6 @@ double legendSampleLength(const DashLengths& dash, bool drawing) {
     return std::min(longest, kMaxSampleMm);
 }
 
-double legendPxPerMm(const OutputContext& ctx) {
-    if (ctx.kind() == OutputContext::Kind::Screen)
-        return ctx.screenMapping().XF(ctx.pxPerMmX()) - ctx.screenMapping().XF(0);
-    return ctx.pxPerMmX();
-}
-
 DeviceRect DrawLegend(Canvas& canvas, const TPlotBox& plot, const QList<LegendEntry>& entries,
                       int x, int y, double ppm, const DocumentSettings& settings,
                       const OutputContext& ctx) {
@@ -104,7 +98,7 @@ DeviceRect DrawPlotLegend(Canvas& canvas, const Document& doc, int pageIndex, in
     canvas.setFont(canvasFont(font, ctx));
     const QPoint at = ctx.pagePoint(plot.XOrig() + plot.LegendX, plot.YOrig() + plot.LegendY);
     return DrawLegend(canvas, plot, legendEntries(doc, pageIndex, plotIndex), at.x(), at.y(),
-                      legendPxPerMm(ctx), doc.settings, ctx);
+                      ctx.legendPxPerMm(), doc.settings, ctx);
 }
 
 } // namespace corvix

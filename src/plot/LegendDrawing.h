@@ -29,10 +29,6 @@ QList<LegendEntry> legendEntries(const Document& doc, int pageIndex, int plotInd
 // by one Space.
 double legendSampleLength(const DashLengths& dash, bool drawing);
 
-// Device pixels per page millimetre for legends: the screen mapping's length of pxPerMmX on
-// the screen, pxPerMmX itself on a printer.
-double legendPxPerMm(const OutputContext& ctx);
-
 // Draws the legend box of `plot` with its top-left at device (x, y), ppm device pixels per
 // millimetre, on a canvas whose font is the legend font. Returns the box (LegendRect).
 DeviceRect DrawLegend(Canvas& canvas, const TPlotBox& plot, const QList<LegendEntry>& entries,

@@ -2,7 +2,6 @@
 // A canvas that draws nothing and measures text like every other canvas: what the page
 // renderer lays out and where it puts things, without the cost of a back-end.
 #include "plot/Canvas.h"
-#include "plot/FontFactory.h"
 
 namespace corvix {
 
@@ -24,8 +23,6 @@ class MeasuringCanvas : public Canvas {
     void focusRect(const QRect&) override {}
     void setPixel(int, int, TColor) override {}
     void textOut(int, int, const QString&) override {}
-    int textWidth(const QString& text) override { return FontFactory::textWidth(font_, text); }
-    int textHeight(const QString& text) override { return FontFactory::textHeight(font_, text); }
     void setClipRect(const std::optional<QRect>&) override {}
     void stretchImage(const QRect&, const QImage&) override {}
 };

@@ -7,6 +7,15 @@
 
 namespace corvix {
 
+namespace {
+
+int clampCoord(long long v) {
+    constexpr long long limit = 1LL << 30;
+    return static_cast<int>(std::clamp(v, -limit, limit));
+}
+
+} // namespace
+
 OutputContext OutputContext::screen(const TDrawProps& scr, int dpiX, int dpiY) {
     OutputContext c;
     c.kind_ = Kind::Screen;
@@ -101,6 +110,54 @@ int OutputContext::lengthPxX(double mm) const {
 int OutputContext::lengthPxY(double mm) const {
     const long double px = static_cast<long double>(pxPerMmY_) * mm;
     return roundEven(kind_ == Kind::Screen ? px * std::fabs(scr_.YScale) : px);
+}
+
+double OutputContext::screenPxPerMm() const {
+    return scr_.XF(pxPerMmX_) - scr_.XF(0);
+}
+
+double OutputContext::legendPxPerMm() const {
+    if (kind_ == Kind::Screen)
+        return screenPxPerMm();
+    return pxPerMmX_;
+}
+
+double OutputContext::seriesPxPerMm() const {
+    if (kind_ == Kind::Screen)
+        return screenPxPerMm();
+    return roundEven(pxPerMmX_);
+}
+
+DeviceRect OutputContext::pageBox(double xMm, double yMm, double widthMm, double heightMm) const {
+    DeviceRect r;
+    if (kind_ == Kind::Screen) {
+        r.left = pageX(xMm);
+        r.top = pageY(yMm - heightMm);
+        r.right = pageX(xMm + widthMm);
+        r.bottom = pageY(yMm);
+        return r;
+    }
+    const int x = pageX(xMm);
+    const int y = pageY(yMm);
+    const int w = roundEven(pxPerMmX_ * widthMm);
+    const int h = roundEven(pxPerMmY_ * heightMm);
+    r.left = x;
+    r.right = clampCoord(static_cast<long long>(x) + w);
+    r.top = clampCoord(static_cast<long long>(y) - h);
+    r.bottom = y;
+    return r;
+}
+
+bool OutputContext::showsSelection() const {
+    return kind_ == Kind::Screen;
+}
+
+bool OutputContext::opaquePictures() const {
+    return kind_ == Kind::Printer;
+}
+
+bool OutputContext::solidBoxOutlines() const {
+    return kind_ == Kind::Screen;
 }
 
 } // namespace corvix

@@ -9,8 +9,6 @@ namespace corvix {
 
 class OutputContext {
   public:
-    enum class Kind { Screen, Printer };
-
     // The page view: page device units mapped to paint-box pixels by `scr`; pen widths
     // scale with the zoom.
     static OutputContext screen(const TDrawProps& scr, int dpiX, int dpiY);
@@ -18,7 +16,6 @@ class OutputContext {
     // corner at (clipLeft, clipTop) page device units.
     static OutputContext printer(int dpiX, int dpiY, int clipLeft, int clipTop);
 
-    Kind kind() const { return kind_; }
     double pxPerMmX() const { return pxPerMmX_; }
     double pxPerMmY() const { return pxPerMmY_; }
     int dpiX() const { return dpiX_; }
@@ -52,7 +49,34 @@ class OutputContext {
     int lengthPxX(double mm) const;
     int lengthPxY(double mm) const;
 
+    // Device pixels per page millimetre for legends: the screen mapping's length of pxPerMmX
+    // on the screen, pxPerMmX itself on a printer.
+    double legendPxPerMm() const;
+    // Device pixels per page millimetre for series symbols, labels and arrow heads: the
+    // screen mapping's length of pxPerMmX on the screen (in step with the zoom), pxPerMmX
+    // rounded to whole pixels on a printer.
+    double seriesPxPerMm() const;
+    // The box with its left and bottom edges at (xMm, yMm) on the page, widthMm wide and
+    // heightMm high, with its right and bottom edges as drawn: on the screen each edge
+    // through the mapping, so that neighbouring objects meet exactly; on a printer the
+    // rounded corner with the rounded size added.
+    DeviceRect pageBox(double xMm, double yMm, double widthMm, double heightMm) const;
+    // Whether the page view's selection (highlighted series, handles) is drawn: never on
+    // printers, metafiles or pictures.
+    bool showsSelection() const;
+    // Whether pictures are made opaque and drawn over their frames (paper); the screen
+    // draws a picture as it is and its frame over it.
+    bool opaquePictures() const;
+    // Whether dashed outlines of rectangles and ellipses are drawn solid: the page view does
+    // (a wide dashed pen is unreadable at small zooms); printers lay the dashes.
+    bool solidBoxOutlines() const;
+
   private:
+    enum class Kind { Screen, Printer };
+
+    // The screen mapping's length of pxPerMmX.
+    double screenPxPerMm() const;
+
     Kind kind_ = Kind::Printer;
     TDrawProps scr_;
     int dpiX_ = 600, dpiY_ = 600;

@@ -3,6 +3,7 @@
 #include "plot/FrameDrawing.h"
 #include "plot/ImageDrawing.h"
 #include "plot/LegendDrawing.h"
+#include "plot/SeriesDrawing.h"
 #include "plot/ShapeDrawing.h"
 #include "plot/TextBoxDrawing.h"
 
@@ -69,8 +70,7 @@ RenderedPage PageRenderer::render(const Document& doc, int page, const OutputCon
     out.shapes.resize(p.Shapes.size());
     out.texts.resize(p.Texts.size());
     // Selection marks belong to the screen: a printed page never shows them.
-    const RenderSelection sel =
-        ctx.kind() == OutputContext::Kind::Screen ? selection : RenderSelection{};
+    const RenderSelection sel = ctx.showsSelection() ? selection : RenderSelection{};
     if (doc.settings.PlotDataOnTop) {
         drawPlotFrames(doc, p, ctx, canvas, out);
         drawPlotSeries(doc, page, ctx, canvas, sel, paper, out);

@@ -4,7 +4,7 @@
 #include "model/Document.h"
 #include "plot/Canvas.h"
 #include "plot/OutputContext.h"
-#include "plot/SeriesDrawing.h"
+#include "plot/RenderSelection.h"
 #include <QList>
 #include <QRect>
 #include <QSize>

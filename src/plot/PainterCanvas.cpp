@@ -85,7 +85,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : p_(&painter) {
 }
 
 PainterCanvas::~PainterCanvas() {
-    flushLine();
+    flush();
     if (owned_ && owned_->isActive())
         owned_->end();
 }
@@ -108,29 +108,8 @@ void PainterCanvas::init() {
 }
 
 void PainterCanvas::setReduction(bool on) {
-    flushLine();
+    flush();
     reduce_ = on;
-}
-
-void PainterCanvas::setPen(const CanvasPen& p) {
-    if (p == pen_)
-        return;
-    flushLine();
-    pen_ = p;
-}
-
-void PainterCanvas::setBrush(const CanvasBrush& b) {
-    if (b == brush_)
-        return;
-    flushLine();
-    brush_ = b;
-}
-
-void PainterCanvas::setFont(const CanvasFont& f) {
-    if (f == font_)
-        return;
-    flushLine();
-    font_ = f;
 }
 
 bool PainterCanvas::penVisible() const {
@@ -182,26 +161,8 @@ std::optional<QRect> PainterCanvas::visibleRect() const {
     return v;
 }
 
-void PainterCanvas::moveTo(QPoint p) {
-    flushLine();
-    pos_ = p;
-}
-
-void PainterCanvas::lineTo(QPoint p) {
-    if (pending_.empty())
-        pending_.push_back(pos_);
-    pending_.push_back(p);
-    pos_ = p;
-}
-
-void PainterCanvas::flushLine() {
-    if (pending_.size() >= 2)
-        strokeLine(pending_, false);
-    pending_.clear();
-}
-
-void PainterCanvas::flush() {
-    flushLine();
+void PainterCanvas::strokeRun(std::span<const QPoint> run) {
+    strokeLine(run, false);
 }
 
 void PainterCanvas::drawLineCall(std::span<const QPoint> pts, bool closed) {
@@ -246,12 +207,12 @@ void PainterCanvas::strokeLine(std::span<const QPoint> pts, bool closed) {
 }
 
 void PainterCanvas::polyline(std::span<const QPoint> pts) {
-    flushLine();
+    flush();
     strokeLine(pts, false);
 }
 
 void PainterCanvas::polygon(std::span<const QPoint> pts) {
-    flushLine();
+    flush();
     if (!p_->isActive() || pts.empty())
         return;
     if (brush_.solid && pts.size() >= 3) {
@@ -268,7 +229,7 @@ void PainterCanvas::polygon(std::span<const QPoint> pts) {
 }
 
 void PainterCanvas::boxFigure(Shape shape, int left, int top, int right, int bottom, int w, int h) {
-    flushLine();
+    flush();
     if (!p_->isActive())
         return;
     if (left > right)
@@ -345,7 +306,7 @@ void PainterCanvas::roundRect(int left, int top, int right, int bottom, int w, i
 }
 
 void PainterCanvas::arc(int left, int top, int right, int bottom, QPoint start, QPoint end) {
-    flushLine();
+    flush();
     if (!p_->isActive() || !penVisible())
         return;
     if (left > right)
@@ -384,7 +345,7 @@ void PainterCanvas::arc(int left, int top, int right, int bottom, QPoint start, 
 }
 
 void PainterCanvas::fillRect(const QRect& r, TColor color) {
-    flushLine();
+    flush();
     if (!p_->isActive() || r.width() <= 0 || r.height() <= 0)
         return;
     p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -392,7 +353,7 @@ void PainterCanvas::fillRect(const QRect& r, TColor color) {
 }
 
 void PainterCanvas::focusRect(const QRect& r) {
-    flushLine();
+    flush();
     if (!p_->isActive() || r.width() <= 0 || r.height() <= 0)
         return;
     // Every other pixel of the frame, each once, so that a second rectangle undoes the first.
@@ -427,7 +388,7 @@ void PainterCanvas::focusRect(const QRect& r) {
 }
 
 void PainterCanvas::setPixel(int x, int y, TColor color) {
-    flushLine();
+    flush();
     if (!p_->isActive())
         return;
     p_->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -435,7 +396,7 @@ void PainterCanvas::setPixel(int x, int y, TColor color) {
 }
 
 void PainterCanvas::textOut(int x, int y, const QString& text) {
-    flushLine();
+    flush();
     if (!p_->isActive() || text.isEmpty())
         return;
     const QString shown = isSymbolFace(font_.face) ? symbolToUnicode(text) : text;
@@ -457,16 +418,8 @@ void PainterCanvas::textOut(int x, int y, const QString& text) {
     p_->setWorldTransform(saved);
 }
 
-int PainterCanvas::textWidth(const QString& text) {
-    return FontFactory::textWidth(font_, text);
-}
-
-int PainterCanvas::textHeight(const QString& text) {
-    return FontFactory::textHeight(font_, text);
-}
-
 void PainterCanvas::setClipRect(const std::optional<QRect>& r) {
-    flushLine();
+    flush();
     clip_ = r;
     if (!p_->isActive())
         return;
@@ -482,7 +435,7 @@ void PainterCanvas::setClipRect(const std::optional<QRect>& r) {
 }
 
 void PainterCanvas::stretchImage(const QRect& target, const QImage& image) {
-    flushLine();
+    flush();
     if (!p_->isActive() || image.isNull() || target.width() == 0 || target.height() == 0)
         return;
     // A negative width or height mirrors the picture, as a stretched blit does.

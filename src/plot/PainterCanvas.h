@@ -43,12 +43,6 @@ class PainterCanvas : public Canvas {
     PainterCanvas(const PainterCanvas&) = delete;
     PainterCanvas& operator=(const PainterCanvas&) = delete;
 
-    void setPen(const CanvasPen& p) override;
-    void setBrush(const CanvasBrush& b) override;
-    void setFont(const CanvasFont& f) override;
-
-    void moveTo(QPoint p) override;
-    void lineTo(QPoint p) override;
     void polyline(std::span<const QPoint> pts) override;
     void polygon(std::span<const QPoint> pts) override;
     void rectangle(int left, int top, int right, int bottom) override;
@@ -59,11 +53,8 @@ class PainterCanvas : public Canvas {
     void focusRect(const QRect& r) override;
     void setPixel(int x, int y, TColor color) override;
     void textOut(int x, int y, const QString& text) override;
-    int textWidth(const QString& text) override;
-    int textHeight(const QString& text) override;
     void setClipRect(const std::optional<QRect>& r) override;
     void stretchImage(const QRect& target, const QImage& image) override;
-    void flush() override;
 
     // Off: lines reach Qt exactly as given, in one call (measurements and comparisons).
     void setReduction(bool on);
@@ -80,9 +71,11 @@ class PainterCanvas : public Canvas {
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
 
+  protected:
+    void strokeRun(std::span<const QPoint> run) override;
+
   private:
     void init();
-    void flushLine();
     void strokeLine(std::span<const QPoint> pts, bool closed);
     void drawLineCall(std::span<const QPoint> pts, bool closed);
     bool penVisible() const;
@@ -104,7 +97,6 @@ class PainterCanvas : public Canvas {
     std::optional<QRegion> baseClip_;
     std::optional<QRect> clip_;
     std::optional<QRect> deviceRect_;
-    std::vector<QPoint> pending_; // gathered moveTo/lineTo run
     std::vector<QPoint> scratch_;
     PolylineReducer reducer_;
     Stats stats_;

@@ -1,7 +1,5 @@
 #include "plot/RecordingCanvas.h"
 
-#include "plot/FontFactory.h"
-
 namespace corvix {
 
 QString RecordingCanvas::Call::toString() const {
@@ -83,14 +81,6 @@ void RecordingCanvas::setPixel(int x, int y, TColor color) {
 
 void RecordingCanvas::textOut(int x, int y, const QString& text) {
     record(QStringLiteral("TextOut"), {x, y}, text);
-}
-
-int RecordingCanvas::textWidth(const QString& text) {
-    return FontFactory::textWidth(font_, text);
-}
-
-int RecordingCanvas::textHeight(const QString& text) {
-    return FontFactory::textHeight(font_, text);
 }
 
 void RecordingCanvas::setClipRect(const std::optional<QRect>& r) {

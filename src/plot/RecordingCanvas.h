@@ -34,8 +34,6 @@ class RecordingCanvas : public Canvas {
     void focusRect(const QRect& r) override;
     void setPixel(int x, int y, TColor color) override;
     void textOut(int x, int y, const QString& text) override;
-    int textWidth(const QString& text) override;
-    int textHeight(const QString& text) override;
     void setClipRect(const std::optional<QRect>& r) override;
     void stretchImage(const QRect& target, const QImage& image) override;
 

@@ -17,7 +17,7 @@ bool staleAttachment(const TGShape& s, qsizetype plots) {
 // inside-frame outline is kept, so the screen never shows an outline that does not print.
 int boxOutlineStyle(int style, const OutputContext& ctx) {
     const bool dashed = style >= psDash && style <= psDashDotDot;
-    return dashed && ctx.kind() == OutputContext::Kind::Screen ? int(psSolid) : style;
+    return dashed && ctx.solidBoxOutlines() ? int(psSolid) : style;
 }
 
 } // namespace

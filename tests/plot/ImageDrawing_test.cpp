@@ -77,7 +77,7 @@ TEST(ImageDrawing, FrameFollowsTheBorderPenOnEveryOutput) {
     TPlotPage page;
     page.Images.append(picture(10, 80, 60, 40, true));
     page.Images.append(picture(10, 150, 60, 40, false));
-    for (const OutputContext& ctx : {kPrinter, screen()}) {
+    for (const auto& [ctx, isScreen] : {std::pair{kPrinter, false}, std::pair{screen(), true}}) {
         DocumentSettings solid;
         RecordingCanvas a;
         DrawPageImages(a, page, solid, ctx, -1);
@@ -85,7 +85,6 @@ TEST(ImageDrawing, FrameFollowsTheBorderPenOnEveryOutput) {
         dashed.BorderPen.Style = psDash;
         RecordingCanvas b;
         DrawPageImages(b, page, dashed, ctx, -1);
-        const bool isScreen = ctx.kind() == OutputContext::Kind::Screen;
         // Only the bordered image is framed: four solid sides, or many dashes.
         EXPECT_EQ(count(a, "LineTo"), 4) << isScreen;
         EXPECT_GT(count(b, "LineTo"), 8) << isScreen;

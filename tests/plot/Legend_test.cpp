@@ -404,6 +404,6 @@ TEST(LegendDrawing, AfterAllPlotsBeforeTheTextsOnScreenAndPrinter) {
     legendCalls(doc, screen, &box);
     const double ppm = kPpm * 0.5;
     const int x = roundEven(0.5 * (kPpm * 32) + 3), y = roundEven(0.5 * (kPpm * 32) + 4);
-    EXPECT_DOUBLE_EQ(legendPxPerMm(screen), ppm);
+    EXPECT_DOUBLE_EQ(screen.legendPxPerMm(), ppm);
     EXPECT_EQ(box, (DeviceRect{x, y, x + roundEven(30 * ppm), y + roundEven(8 * ppm)}));
 }

@@ -272,11 +272,13 @@ TEST(StyledPolyline, ThousandPointCurveKeepsItsDutyCycle) {
 
 namespace {
 
-// Takes no batches: each point of a polylineTo arrives through lineTo on its own, as on a
-// back-end that keeps the canvas's default.
+// Takes no batches: each point of a polylineTo arrives through lineTo on its own.
 class SingleCallCanvas : public RecordingCanvas {
   public:
-    void polylineTo(std::span<const QPoint> pts) override { Canvas::polylineTo(pts); }
+    void polylineTo(std::span<const QPoint> pts) override {
+        for (const QPoint& p : pts)
+            lineTo(p);
+    }
 };
 
 } // namespace

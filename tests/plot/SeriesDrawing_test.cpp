@@ -9,6 +9,7 @@
 #include "plot/SeriesDrawing.h"
 #include "base/Units.h"
 #include "data/CurveFit.h"
+#include "plot/CullingCanvas.h"
 #include "plot/FontFactory.h"
 #include "plot/FrameDrawing.h"
 #include "plot/PageLayout.h"
@@ -649,7 +650,7 @@ TEST(SeriesLayer, SelectionHighlightsTheSeriesAndHandlesTheSelectedPlotOnTheScre
     const QStringList fills = c.lines(QStringLiteral("FillRect"));
     ASSERT_EQ(fills.size(), 1);
     const TDrawProps d = plotMapping(doc.pages()[0].Plots[0], screen);
-    const int half = static_cast<int>(std::lrint(seriesPxPerMm(screen) * 1.0 / 2));
+    const int half = static_cast<int>(std::lrint(screen.seriesPxPerMm() * 1.0 / 2));
     const int x = d.X(1), y = d.Y(1.5);
     EXPECT_EQ(fills[0], QStringLiteral("FillRect %1 %2 %3 %4 %5")
                             .arg(x - half - 2)
@@ -730,12 +731,12 @@ TEST(SeriesLayer, PolarPlotWithData) {
 }
 
 TEST(SeriesLayer, PixelsPerMillimetre) {
-    EXPECT_EQ(seriesPxPerMm(kPrinter), 24.0);
-    EXPECT_EQ(seriesPxPerMm(OutputContext::printer(300, 300, 0, 0)), 12.0); // 11.81
+    EXPECT_EQ(kPrinter.seriesPxPerMm(), 24.0);
+    EXPECT_EQ(OutputContext::printer(300, 300, 0, 0).seriesPxPerMm(), 12.0); // 11.81
     TDrawProps scr;
     scr.XScale = 0.25L;
     scr.XOffset = 7;
-    EXPECT_DOUBLE_EQ(seriesPxPerMm(OutputContext::screen(scr, 600, 600)), pxPerMm(600) * 0.25);
+    EXPECT_DOUBLE_EQ(OutputContext::screen(scr, 600, 600).seriesPxPerMm(), pxPerMm(600) * 0.25);
 }
 
 // ---------------------------------------------------------------------------------------
