@@ -15,11 +15,11 @@
 // in CORVIX_BENCH_DIR). The data are bench_series' ten noisy waves, x from 0 to 100 whatever
 // N; nothing is thinned beyond what the back-ends drop without changing what is drawn.
 #include "app/PageOutput.h"
-#include "app/Ports.h"
 #include "base/NumberText.h"
 #include "io/DocumentFile.h"
 #include "model/Document.h"
 #include "plot/PageLayout.h"
+#include "ports/VirtualPrinter.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

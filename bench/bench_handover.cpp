@@ -5,6 +5,7 @@
 #include "app/HandOverCommands.h"
 #include "base/NumberText.h"
 #include "data/DelimitedReader.h"
+#include "ports/VirtualPrinter.h"
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -1,12 +1,12 @@
 // Painting an empty A4 page with page grid and rulers, as the page view does, on an
 // offscreen image at 100 % and 750 %.
-#include "app/Ports.h"
 #include "app/Session.h"
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "plot/PageRenderer.h"
 #include "plot/PageViewPainter.h"
 #include "plot/PainterCanvas.h"
+#include "ports/VirtualPrinter.h"
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

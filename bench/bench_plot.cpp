@@ -1,13 +1,13 @@
 // The plot engine's fixed furniture: tick generation for a million random ranges, and a page
 // of twelve empty plots with full grids, minor grids and titles drawn into an A4 picture at
 // 150 dots per inch through the page renderer's printer path.
-#include "app/Ports.h"
 #include "model/Document.h"
 #include "plot/MeasuringCanvas.h"
 #include "plot/PageLayout.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
 #include "plot/Ticks.h"
+#include "ports/VirtualPrinter.h"
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>

@@ -18,7 +18,6 @@
 // The data file is CORVIX_BENCH_SERIES, or corvix_bench_series_10x100k.txt in the temporary
 // folder. Nothing is thinned or decimated beyond what the back-end does without changing a
 // pixel.
-#include "app/Ports.h"
 #include "app/Session.h"
 #include "base/NumberText.h"
 #include "base/Rounding.h"
@@ -28,6 +27,7 @@
 #include "plot/PageRenderer.h"
 #include "plot/PageViewPainter.h"
 #include "plot/PainterCanvas.h"
+#include "ports/VirtualPrinter.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "base/NumberText.h"
 #include "data/ColumnBuilder.h"
 #include "model/TPlotPage.h"
+#include "ports/VirtualPrinter.h"
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>

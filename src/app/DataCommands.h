@@ -2,12 +2,12 @@
 // The commands that bring numbers into the document: import of a delimited text file, paste
 // of clipboard text as data, and a formula applied to a column. Each runs its change through
 // Session::edit, so one Undo takes it back.
-#include "app/Ports.h"
 #include "app/Session.h"
 #include "base/Outcome.h"
 #include "data/DelimitedReader.h"
 #include "data/Formula.h"
 #include "data/TPlotData.h"
+#include "ports/Ports.h"
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -2,8 +2,8 @@
 // The File menu's document commands: New, Open, Merge, Save, Save As, the history entries, and
 // the question that guards unsaved work. Documents are written safely (temporary file, flush,
 // then backup and rename), so a failed save loses nothing.
-#include "app/Ports.h"
 #include "app/Session.h"
+#include "ports/Ports.h"
 #include <QString>
 #include <QStringList>
 

@@ -2,10 +2,10 @@
 // Data > Get Marrick Data (Ctrl+F5, the command-line word MARRICK_DATA and every tick of the
 // run mode): takes the tables a sibling program left on the clipboard into the document's
 // data sets, so that the plots bound to them redraw with the new numbers.
-#include "app/Ports.h"
 #include "app/Session.h"
 #include "data/HandOver.h"
 #include "data/TPlotData.h"
+#include "ports/Ports.h"
 #include <QString>
 #include <QStringList>
 

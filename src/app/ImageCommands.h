@@ -1,9 +1,9 @@
 #pragma once
 // The insert-image command and the helpers of the image properties dialog that need no
 // widget.
-#include "app/Ports.h"
 #include "app/Session.h"
 #include "model/TPlotImage.h"
+#include "ports/Ports.h"
 #include <functional>
 #include <optional>
 

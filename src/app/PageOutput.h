@@ -3,9 +3,9 @@
 // and whole pages as PDF, SVG, PNG or EMF files. All of them draw through the page renderer's
 // printer path (PageRenderer::render with OutputContext::printer) onto a back-end canvas; none
 // has drawing code of its own, and none writes the document.
-#include "app/Ports.h"
 #include "base/Outcome.h"
 #include "model/Document.h"
+#include "ports/Ports.h"
 #include <QByteArray>
 #include <QList>
 #include <QRect>

@@ -1,10 +1,10 @@
 #pragma once
 // The running program's state: the document, the selection, the view window with the
 // screen mapping, and the undo stack. Every command goes through edit().
-#include "app/Ports.h"
 #include "base/TDrawProps.h"
 #include "model/Document.h"
 #include "model/Undo.h"
+#include "ports/Ports.h"
 #include <QList>
 #include <QObject>
 #include <QRect>

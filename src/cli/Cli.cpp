@@ -6,7 +6,8 @@
 #include "data/FitReport.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"
-#include "ui/main/QtPorts.h"
+#include "platform/QtPrinterPort.h"
+#include "ports/VirtualPrinter.h"
 #include <QPrinterInfo>
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The default series template named by the settings: read at start-up (and again when the
 // data window chooses a new one) into the list that gives new columns their style.
-#include "app/Ports.h"
 #include "base/Outcome.h"
 #include "data/TPlotData.h"
+#include "ports/Ports.h"
 
 namespace corvix {
 

@@ -1,6 +1,7 @@
 // The batch: the document as a template, a document per data file.
 #include "app/BatchCommands.h"
 #include "io/DocumentFile.h"
+#include "ports/VirtualPrinter.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,6 +4,7 @@
 #include "app/Texts.h"
 #include "data/CurveFit.h"
 #include "data/Texts.h"
+#include "ports/VirtualPrinter.h"
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -3,6 +3,7 @@
 // the document after a file it did not write or read whole.
 #include "app/FileCommands.h"
 #include "io/DocumentFile.h"
+#include "ports/VirtualPrinter.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

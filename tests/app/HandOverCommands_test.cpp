@@ -3,6 +3,7 @@
 // and that an undo snapshot of a big document shares its cells.
 #include "app/HandOverCommands.h"
 #include "data/CurveFit.h"
+#include "ports/VirtualPrinter.h"
 #include <gtest/gtest.h>
 #include <malloc.h>
 

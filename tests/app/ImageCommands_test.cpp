@@ -3,6 +3,7 @@
 // selection, and a file that cannot be shown.
 #include "app/ImageCommands.h"
 #include "io/PictureLoader.h"
+#include "ports/VirtualPrinter.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

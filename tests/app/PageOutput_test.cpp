@@ -7,6 +7,7 @@
 #include "io/DocumentFile.h"
 #include "plot/Golden.h"
 #include "plot/PageLayout.h"
+#include "ports/VirtualPrinter.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 #include "base/Units.h"
 #include "model/TGShape.h"
+#include "ports/VirtualPrinter.h"
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // step on OK, the selection, and nothing at all on Cancel; the size rule of the dialog's OK.
 #include "app/ShapeCommands.h"
 #include "base/Units.h"
+#include "ports/VirtualPrinter.h"
 #include <cmath>
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 // NAME-rotated.emf (turned left), NAME-qt.png (the PNG path), NAME.svg and NAME-emf2svg.png
 // (emf2svg's picture drawn by Qt), NAME being page and polar, for looking at the metafile in
 // other programs.
-#include "app/Ports.h"
 #include "data/CurveFit.h"
 #include "plot/EmfCanvas.h"
 #include "plot/EmfReader.h"
@@ -15,6 +14,7 @@
 #include "plot/PageLayout.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
+#include "ports/VirtualPrinter.h"
 #include <QDir>
 #include <QFile>
 #include <QPainter>

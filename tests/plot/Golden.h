@@ -2,10 +2,10 @@
 // Golden pictures of whole pages: rendered through the printer path of the page renderer on
 // the virtual printer, compared per pixel with the stored picture in tests/golden, rewritten
 // only when CORVIX_UPDATE_GOLDEN=1 (make update-golden).
-#include "app/Ports.h"
 #include "model/Document.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
+#include "ports/VirtualPrinter.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>

@@ -2,11 +2,11 @@
 // of a 150 dpi virtual printer and compared with the pictures in tests/golden. Run with
 // CORVIX_UPDATE_GOLDEN=1 (make update-golden) to rewrite them after a deliberate change,
 // and look at them before committing.
-#include "app/Ports.h"
 #include "plot/Golden.h"
 #include "plot/PageLayout.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
+#include "ports/Ports.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>

@@ -2,11 +2,11 @@
 // zoom of 100 % with a screen mapping that equals the printer's (scale 1, the printable
 // area's corner at the origin), every recorded call agrees within one device pixel, but for
 // the differences the two paths keep on purpose.
-#include "app/Ports.h"
 #include "data/CurveFit.h"
 #include "plot/PageLayout.h"
 #include "plot/PageRenderer.h"
 #include "plot/RecordingCanvas.h"
+#include "ports/VirtualPrinter.h"
 #include <QStringList>
 #include <cmath>
 #include <cstdlib>

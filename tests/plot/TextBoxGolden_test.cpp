@@ -2,11 +2,11 @@
 // virtual printer and compared with tests/golden/textboxes.png. Run with
 // CORVIX_UPDATE_GOLDEN=1 (make update-golden) to rewrite it after a deliberate change, and
 // look at it before committing.
-#include "app/Ports.h"
 #include "plot/Golden.h"
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
 #include "plot/TextBoxDrawing.h"
+#include "ports/Ports.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>

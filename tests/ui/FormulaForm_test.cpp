@@ -1,5 +1,6 @@
 // The "Formula Y=" dialog, and the formula command run through it.
 #include "app/DataCommands.h"
+#include "ports/VirtualPrinter.h"
 #include "ui/data/TFormulaForm.h"
 #include <QPlainTextEdit>
 #include <QPushButton>

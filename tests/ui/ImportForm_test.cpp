@@ -1,5 +1,6 @@
 // The "Import Data Format" dialog, used without exec(): settings in, widgets set, OK, out.
 #include "app/DataCommands.h"
+#include "ports/VirtualPrinter.h"
 #include "ui/data/TImportForm.h"
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 // without exec() where possible; nested dialogs go through faked ports.
 #include "app/TextCommands.h"
 #include "base/Units.h"
+#include "ports/VirtualPrinter.h"
 #include "ui/dialogs/TInsertTextForm.h"
 #include "ui/dialogs/TSelectListForm.h"
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 // The main window's output commands through their real dialogs: the clipboard copies and
 // their area, the export of pages, all with the virtual printer.
+#include "ports/VirtualPrinter.h"
 #include "ui/dialogs/TExportForm.h"
 #include "ui/dialogs/TPageCopyExtentsForm.h"
 #include "ui/main/TMainForm.h"

@@ -1,3 +1,4 @@
+#include "ports/VirtualPrinter.h"
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/TInsertTextForm.h"
 #include "ui/dialogs/TPictureForm.h"

@@ -2,6 +2,7 @@
 // through a faked port), its preview, and the insert-shape command through the real dialog.
 #include "app/ShapeCommands.h"
 #include "plot/RecordingCanvas.h"
+#include "ports/VirtualPrinter.h"
 #include "ui/dialogs/TShapeForm.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The platform side of the dialog ports: the colour and font dialogs and the select-list
 // dialog, each modal over `parent`.
-#include "app/DialogPorts.h"
+#include "ports/DialogPorts.h"
 
 class QWidget;
 class QColor;

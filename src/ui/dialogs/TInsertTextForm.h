@@ -2,11 +2,11 @@
 // "Text Properties": the dialog of a text box or axis title. It works on its own copy of the
 // box (TextBox); the caller fills that copy, the page's plots, the data sets and the default
 // font before showing it, and copies TextBox back after OK.
-#include "app/DialogPorts.h"
-#include "app/Ports.h"
 #include "data/TPlotData.h"
 #include "model/TPlotBox.h"
 #include "model/TTextBox.h"
+#include "ports/DialogPorts.h"
+#include "ports/Ports.h"
 #include "ui/dialogs/PlotChoices.h"
 #include <QDialog>
 #include <QList>

@@ -2,8 +2,8 @@
 // "Clipboard Page Properties": which area of a page a clipboard copy (and the metafile
 // export) takes: the whole printable area, or set edges in millimetres, each of which may
 // come from the page's objects instead; and whether the copy is turned 90 degrees left.
-#include "app/Ports.h"
 #include "model/TPlotPage.h"
+#include "ports/Ports.h"
 #include <QDialog>
 #include <QRectF>
 #include <QSizeF>

@@ -2,8 +2,8 @@
 // "Image Properties": the dialog of a picture on a page. It works on its own copy of the
 // image (PlotImage); the caller fills that copy before showing it and copies it back after
 // OK.
-#include "app/Ports.h"
 #include "model/TPlotImage.h"
+#include "ports/Ports.h"
 #include <QDialog>
 #include <optional>
 

@@ -2,11 +2,11 @@
 // "Shape Properties": the dialog of a line, arrow, rectangle or ellipse. It works on its own
 // copy of the shape (Shape); the caller fills that copy, the page's plots and the document's
 // dash lengths before showing it, and copies Shape back after OK.
-#include "app/DialogPorts.h"
 #include "model/TGShape.h"
 #include "model/TPlotBox.h"
 #include "plot/Canvas.h"
 #include "plot/Primitives.h"
+#include "ports/DialogPorts.h"
 #include "ui/dialogs/PlotChoices.h"
 #include <QDialog>
 #include <QList>

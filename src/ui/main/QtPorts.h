@@ -1,10 +1,7 @@
 #pragma once
-// The platform side of the ports: message boxes and the system's printer.
-#include "app/Ports.h"
-#include <QPrinter>
-#include <memory>
+// The widgets' side of the prompter port: message boxes.
+#include "ports/Ports.h"
 
-class QPrinterInfo;
 class QWidget;
 
 namespace corvix {
@@ -20,27 +17,4 @@ class QtPrompter : public Prompter {
   private:
     QWidget* parent_;
 };
-
-// The system's default printer, or the built-in virtual printer when there is none (or when
-// the tests ask for it with CORVIX_VIRTUAL_PRINTER=1), so that the program always starts.
-class QtPrinterPort : public PrinterPort {
-  public:
-    QtPrinterPort();
-    // That printer, or the virtual printer when it is null or not usable.
-    explicit QtPrinterPort(const QPrinterInfo& info);
-    QString name() const override;
-    bool isVirtual() const override { return !printer_; }
-    void setOrientation(Orientation o) override;
-    Orientation orientation() const override;
-    PrinterGeometry geometry() const override;
-    QPrinter* qprinter() const { return printer_.get(); }
-
-  private:
-    std::unique_ptr<QPrinter> printer_;
-    VirtualPrinter virtual_;
-};
-
-// The device geometry of `printer` at its present orientation.
-PrinterGeometry printerGeometry(const QPrinter& printer);
-
 } // namespace corvix

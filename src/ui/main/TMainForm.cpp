@@ -13,6 +13,7 @@
 #include "base/Rounding.h"
 #include "data/CurveFit.h"
 #include "io/DefaultTemplate.h"
+#include "platform/Printing.h"
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/QtDialogPorts.h"
 #include "ui/dialogs/TExportForm.h"
@@ -21,7 +22,6 @@
 #include "ui/dialogs/TPictureForm.h"
 #include "ui/dialogs/TShapeForm.h"
 #include "ui/main/Icons.h"
-#include "ui/main/Printing.h"
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>

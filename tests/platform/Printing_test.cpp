@@ -1,7 +1,7 @@
 // Printing: one job whose pages keep their own orientation, drawn by the printer path, and
 // the pages a print dialog's choice stands for.
-#include "app/Ports.h"
-#include "ui/main/Printing.h"
+#include "platform/Printing.h"
+#include "ports/VirtualPrinter.h"
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>

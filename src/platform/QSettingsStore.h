@@ -1,7 +1,7 @@
 #pragma once
 // The two values kept between runs (the file history and the default series template file)
 // in the platform's settings store, under the organisation "Marrick", application "CORVIX".
-#include "app/Ports.h"
+#include "ports/Ports.h"
 #include <QSettings>
 
 namespace corvix {

@@ -1,4 +1,4 @@
-#include "io/QSettingsStore.h"
+#include "platform/QSettingsStore.h"
 
 namespace corvix {
 

@@ -1,8 +1,8 @@
 // The command-line tools that work without a window.
-#include "app/Ports.h"
 #include "cli/Cli.h"
 #include "data/CurveFit.h"
 #include "io/DocumentFile.h"
+#include "ports/VirtualPrinter.h"
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/Ports.h"
+#include "ports/VirtualPrinter.h"
 
 #include "base/Rounding.h"
 

@@ -71,22 +71,6 @@ class PrinterPort {
     virtual PrinterGeometry geometry() const = 0;
 };
 
-// A4 at 600 dots per inch with 100-dot margins: the printer of a machine that has none, and
-// of every test and command-line run, so that every figure is the same everywhere.
-class VirtualPrinter : public PrinterPort {
-  public:
-    explicit VirtualPrinter(int dpi = 600);
-    QString name() const override;
-    bool isVirtual() const override { return true; }
-    void setOrientation(Orientation o) override { orientation_ = o; }
-    Orientation orientation() const override { return orientation_; }
-    PrinterGeometry geometry() const override;
-
-  private:
-    int dpi_;
-    Orientation orientation_ = Orientation::Portrait;
-};
-
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;

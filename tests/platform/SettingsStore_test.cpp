@@ -2,7 +2,7 @@
 #include "data/SeriesTemplate.h"
 #include "data/Texts.h"
 #include "io/DefaultTemplate.h"
-#include "io/QSettingsStore.h"
+#include "platform/QSettingsStore.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #pragma once
 // Printing pages of the document through Qt's print support, with every page drawn by the
 // page renderer's printer path and each page in its own orientation within one job.
-#include "app/Ports.h"
 #include "base/Outcome.h"
 #include "model/Document.h"
-#include "ui/main/QtPorts.h" // printerGeometry
+#include "platform/QtPrinterPort.h" // printerGeometry
+#include "ports/Ports.h"
 #include <QList>
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "ui/main/Printing.h"
+#include "platform/Printing.h"
 
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
