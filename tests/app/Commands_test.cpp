@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/Session.h"
+#include "ports/VirtualPrinter.h"
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
