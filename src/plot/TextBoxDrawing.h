@@ -74,8 +74,10 @@ DrawnTexts DrawPageTexts(Canvas& canvas, const TPlotPage& p, const DocumentSetti
 bool layoutTextBoxes(Document& doc, int page);
 
 // A GDI rectangle (right and bottom excluded) as a QRect.
+// Built from the corners, not from a width: both edges may sit at the clamp (±2^30), and
+// right - left would not fit in an int.
 inline QRect toQRect(const DeviceRect& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
 } // namespace corvix
