@@ -8,7 +8,7 @@
 
 namespace corvix {
 
-TFormulaForm::TFormulaForm(QWidget* parent) : QDialog(parent) {
+TFormulaForm::TFormulaForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("FormulaForm"));
     setWindowTitle(QStringLiteral("Formula Y="));
     auto* main = new QVBoxLayout(this);
@@ -22,19 +22,7 @@ TFormulaForm::TFormulaForm(QWidget* parent) : QDialog(parent) {
     Memo->installEventFilter(this);
     main->addWidget(Memo);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    main->addLayout(buttons);
-
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    addButtonRow(main);
 }
 
 QString TFormulaForm::formula() const {
@@ -56,7 +44,7 @@ void TFormulaForm::setFormula(const QString& text) {
 std::optional<QString> TFormulaForm::run(const QString& formula) {
     setFormula(formula);
     Memo->setFocus();
-    if (exec() != QDialog::Accepted)
+    if (!runModal())
         return std::nullopt;
     return this->formula();
 }

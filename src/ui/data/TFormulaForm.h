@@ -1,15 +1,14 @@
 #pragma once
 // "Formula Y=": the formula of X that fills a column. The memo holds one line: Enter
 // presses OK, and line breaks that come in by pasting become blanks.
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
 #include <optional>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace corvix {
 
-class TFormulaForm : public QDialog {
+class TFormulaForm : public TransferDialog {
     Q_OBJECT
   public:
     explicit TFormulaForm(QWidget* parent = nullptr);
@@ -21,8 +20,6 @@ class TFormulaForm : public QDialog {
     std::optional<QString> run(const QString& formula);
 
     QPlainTextEdit* Memo = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
   protected:
     bool eventFilter(QObject* obj, QEvent* e) override;

@@ -29,7 +29,7 @@ QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, i
 
 } // namespace
 
-TImportForm::TImportForm(QWidget* parent) : QDialog(parent) {
+TImportForm::TImportForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("Import Data Format"));
     auto* main = new QVBoxLayout(this);
@@ -110,19 +110,8 @@ TImportForm::TImportForm(QWidget* parent) : QDialog(parent) {
     plotData->addWidget(PlotDataDelimiterEdit, 1);
     main->addLayout(plotData);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    main->addLayout(buttons);
+    addButtonRow(main);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(DRadioButtons, &QButtonGroup::idToggled, this, [this] { updateOtherEdit(); });
     // Touching a column number chooses the mode it belongs to.
     for (QSpinBox* s : {CFromSpinEdit, CToSpinEdit})
@@ -139,7 +128,8 @@ QRadioButton* TImportForm::delimiterButton(int choice) const {
 }
 
 void TImportForm::selectColumnMode(QRadioButton* button) {
-    if (!transferring_)
+    // Filling the spin boxes from settings does not choose their mode.
+    if (!filling())
         button->setChecked(true);
 }
 
@@ -181,28 +171,29 @@ ImportSettings TImportForm::settings() const {
 }
 
 void TImportForm::setSettings(const ImportSettings& s) {
-    transferring_ = true;
-    QAbstractButton* d = DRadioButtons->button(s.Delimiter);
-    (d ? d : DRadioButtons->button(dcTab))->setChecked(true);
-    OtherEdit->setText(s.Other.left(kOtherLength));
-    RowsSpinEdit->setValue(s.Rows);
-    CFromSpinEdit->setValue(s.RangeFrom);
-    CToSpinEdit->setValue(s.RangeTo);
-    FirstSpinEdit->setValue(s.First);
-    SecondSpinEdit->setValue(s.Second);
-    (s.ColumnMode == 2   ? TwoRadioButton
-     : s.ColumnMode == 1 ? RangeRadioButton
-                         : AllRadioButton)
-        ->setChecked(true);
-    ConsecCheckBox->setChecked(s.Consecutive);
-    PlotDataDelimiterEdit->setText(s.PlotDataDelimiter);
-    transferring_ = false;
+    {
+        const FillGuard filling(*this);
+        QAbstractButton* d = DRadioButtons->button(s.Delimiter);
+        (d ? d : DRadioButtons->button(dcTab))->setChecked(true);
+        OtherEdit->setText(s.Other.left(kOtherLength));
+        RowsSpinEdit->setValue(s.Rows);
+        CFromSpinEdit->setValue(s.RangeFrom);
+        CToSpinEdit->setValue(s.RangeTo);
+        FirstSpinEdit->setValue(s.First);
+        SecondSpinEdit->setValue(s.Second);
+        (s.ColumnMode == 2   ? TwoRadioButton
+         : s.ColumnMode == 1 ? RangeRadioButton
+                             : AllRadioButton)
+            ->setChecked(true);
+        ConsecCheckBox->setChecked(s.Consecutive);
+        PlotDataDelimiterEdit->setText(s.PlotDataDelimiter);
+    }
     updateOtherEdit();
 }
 
 std::optional<ImportSettings> TImportForm::run(bool showPlotDataDelimiter) {
     setPlotDataDelimiterVisible(showPlotDataDelimiter);
-    if (exec() != QDialog::Accepted)
+    if (!runModal())
         return std::nullopt;
     return settings();
 }

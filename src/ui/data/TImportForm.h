@@ -4,7 +4,7 @@
 // and kept for the whole run, so its controls keep their states from one use to the next
 // (the consecutive-delimiter choice is stored nowhere else).
 #include "data/DelimitedReader.h"
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
 #include <optional>
 
 class QButtonGroup;
@@ -12,13 +12,12 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
 namespace corvix {
 
-class TImportForm : public QDialog {
+class TImportForm : public TransferDialog {
     Q_OBJECT
   public:
     explicit TImportForm(QWidget* parent = nullptr);
@@ -55,8 +54,6 @@ class TImportForm : public QDialog {
     QCheckBox* ConsecCheckBox = nullptr;
     QLabel* PlotDataLabel = nullptr;
     QLineEdit* PlotDataDelimiterEdit = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     QRadioButton* delimiterButton(int choice) const;
 
@@ -67,7 +64,6 @@ class TImportForm : public QDialog {
 
     bool plotDataDelimiterVisible_ = false;
     bool batchMode_ = false;
-    bool transferring_ = false; // setSettings sets spin boxes without choosing their mode
 };
 
 } // namespace corvix

@@ -29,7 +29,7 @@ QString ExportChoice::extension() const {
     return QLatin1String(kExtensions[format >= Pdf && format <= Emf ? format : Pdf]);
 }
 
-TExportForm::TExportForm(QWidget* parent) : QDialog(parent) {
+TExportForm::TExportForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("ExportForm"));
     setWindowTitle(QStringLiteral("Export Pages"));
     auto* main = new QVBoxLayout(this);
@@ -60,20 +60,9 @@ TExportForm::TExportForm(QWidget* parent) : QDialog(parent) {
     pagesLayout->addWidget(AllPagesRadioButton);
     main->addWidget(pages);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    main->addLayout(buttons);
+    addButtonRow(main, QStringLiteral("&OK"));
 
     connect(FormatComboBox, &QComboBox::currentIndexChanged, this, [this] { updateEnabled(); });
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     updateEnabled();
 }
 
@@ -105,7 +94,7 @@ void TExportForm::updateEnabled() {
 std::optional<ExportChoice> TExportForm::run(int pageCount) {
     pageCount_ = pageCount;
     updateEnabled();
-    if (exec() != QDialog::Accepted)
+    if (!runModal())
         return std::nullopt;
     return choice();
 }

@@ -1,12 +1,11 @@
 #pragma once
 // "Export Pages": the format of the file (PDF, SVG, PNG, enhanced metafile), which pages a
 // PDF takes, and the resolution of a PNG. The file name is asked for afterwards.
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
 #include <optional>
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -23,7 +22,7 @@ struct ExportChoice {
     friend bool operator==(const ExportChoice&, const ExportChoice&) = default;
 };
 
-class TExportForm : public QDialog {
+class TExportForm : public TransferDialog {
     Q_OBJECT
   public:
     explicit TExportForm(QWidget* parent = nullptr);
@@ -38,8 +37,6 @@ class TExportForm : public QDialog {
     QRadioButton* CurrentPageRadioButton = nullptr;
     QRadioButton* AllPagesRadioButton = nullptr;
     QSpinBox* DpiSpinEdit = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
   private:
     void updateEnabled();

@@ -42,7 +42,7 @@ std::optional<double> numberIn(const QLineEdit* edit) {
 
 TInsertTextForm::TInsertTextForm(Prompter& prompter, ColorFontDialogPort& colorFont,
                                  SelectListPort& selectList, QWidget* parent)
-    : QDialog(parent), prompter_(prompter), colorFont_(colorFont), selectList_(selectList) {
+    : TransferDialog(parent), prompter_(prompter), selectList_(selectList) {
     setObjectName(QStringLiteral("InsertTextForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     auto* main = new QVBoxLayout(this);
@@ -55,7 +55,7 @@ TInsertTextForm::TInsertTextForm(Prompter& prompter, ColorFontDialogPort& colorF
     main->addWidget(Memo, 1);
 
     auto* fontRow = new QHBoxLayout();
-    FontButton = new QPushButton(QStringLiteral("&Font"), this);
+    FontButton = new corvix::FontButton(QStringLiteral("&Font"), colorFont, this);
     FontButton->setObjectName(QStringLiteral("FontButton"));
     defaultfontcheckbox = new QCheckBox(QStringLiteral("Set as default font"), this);
     defaultfontcheckbox->setObjectName(QStringLiteral("defaultfontcheckbox"));
@@ -81,8 +81,11 @@ TInsertTextForm::TInsertTextForm(Prompter& prompter, ColorFontDialogPort& colorF
     TransparentCheckBox->setObjectName(QStringLiteral("TransparentCheckBox"));
     grid->addWidget(TransparentCheckBox, row, 0, 1, 3);
     ++row;
-    ColorButton = new QPushButton(QStringLiteral("Background Colour..."), this);
+    // The frame beside the button shows the colour (none while transparent): the button
+    // carries no swatch of its own.
+    ColorButton = new corvix::ColorButton(QStringLiteral("Background Colour..."), colorFont, this);
     ColorButton->setObjectName(QStringLiteral("ColorButton"));
+    ColorButton->setSwatchVisible(false);
     Shape = new QFrame(this);
     Shape->setObjectName(QStringLiteral("Shape"));
     Shape->setFrameShape(QFrame::Box);
@@ -124,34 +127,23 @@ TInsertTextForm::TInsertTextForm(Prompter& prompter, ColorFontDialogPort& colorF
     og->addWidget(label(QStringLiteral("mm"), origin), 1, 2);
     main->addWidget(origin);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    main->addLayout(buttons);
+    addButtonRow(main);
 
-    connect(FontButton, &QPushButton::clicked, this, [this] { FontButtonClick(); });
-    connect(defaultfontcheckbox, &QCheckBox::toggled, this, [this] {
-        if (!filling_)
-            defaultfontcheckboxClick();
+    connect(FontButton, &corvix::FontButton::changed, this, [this](const TFont& f) {
+        TextBox.Font = f;
+        showFont();
     });
-    connect(TransparentCheckBox, &QCheckBox::toggled, this, [this] {
-        if (!filling_)
-            TransparentCheckBoxClick();
+    connect(defaultfontcheckbox, &QCheckBox::toggled, this,
+            unlessFilling(&TInsertTextForm::defaultfontcheckboxClick));
+    connect(TransparentCheckBox, &QCheckBox::toggled, this,
+            unlessFilling(&TInsertTextForm::TransparentCheckBoxClick));
+    connect(ColorButton, &corvix::ColorButton::changed, this, [this](TColor c) {
+        TextBox.Colour = c;
+        showSwatch();
     });
-    connect(ColorButton, &QPushButton::clicked, this, [this] { ColorButtonClick(); });
-    connect(PlotComboBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (!filling_)
-            PlotComboBoxChange();
-    });
+    connect(PlotComboBox, &QComboBox::currentIndexChanged, this,
+            unlessFilling(&TInsertTextForm::PlotComboBoxChange));
     connect(TextFromDataButton, &QPushButton::clicked, this, [this] { TextFromDataButtonClick(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TInsertTextForm::setPlots(const QList<TPlotBox>& plots) {
@@ -159,16 +151,7 @@ void TInsertTextForm::setPlots(const QList<TPlotBox>& plots) {
 }
 
 std::optional<TTextBox> TInsertTextForm::run(const TTextBox& box) {
-    TextBox = box;
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
-    return TextBox;
-}
-
-void TInsertTextForm::showEvent(QShowEvent* e) {
-    if (!e->spontaneous())
-        FormShow();
-    QDialog::showEvent(e);
+    return runOn(TextBox, box);
 }
 
 void TInsertTextForm::FormShow() {
@@ -177,7 +160,7 @@ void TInsertTextForm::FormShow() {
 }
 
 void TInsertTextForm::TransferTextBoxtoForm() {
-    filling_ = true;
+    const FillGuard filling(*this);
     if (TextBox.DefaultFont)
         TextBox.Font = DefaultTextFont;
     Memo->setPlainText(memoTextFromBox(TextBox.Text));
@@ -201,7 +184,6 @@ void TInsertTextForm::TransferTextBoxtoForm() {
     showOrigin(kFullDigits);
     showFont();
     showSwatch();
-    filling_ = false;
 }
 
 bool TInsertTextForm::TransferFormtoTextBox() {
@@ -236,10 +218,7 @@ void TInsertTextForm::OKButtonClick() {
 }
 
 void TInsertTextForm::FontButtonClick() {
-    if (const std::optional<TFont> f = colorFont_.chooseFont(TextBox.Font)) {
-        TextBox.Font = *f;
-        showFont();
-    }
+    FontButton->choose();
 }
 
 void TInsertTextForm::defaultfontcheckboxClick() {
@@ -257,10 +236,7 @@ void TInsertTextForm::TransparentCheckBoxClick() {
 }
 
 void TInsertTextForm::ColorButtonClick() {
-    if (const std::optional<TColor> c = colorFont_.chooseColor(TextBox.Colour)) {
-        TextBox.Colour = *c;
-        showSwatch();
-    }
+    ColorButton->choose();
 }
 
 void TInsertTextForm::PlotComboBoxChange() {
@@ -294,6 +270,7 @@ void TInsertTextForm::TextFromDataButtonClick() {
 }
 
 void TInsertTextForm::showFont() {
+    FontButton->setTextFont(TextBox.Font);
     // The box's face, style and colour at the memo's own size.
     QFont f = Memo->font();
     f.setFamily(TextBox.Font.Name);
@@ -308,6 +285,7 @@ void TInsertTextForm::showFont() {
 }
 
 void TInsertTextForm::showSwatch() {
+    ColorButton->setColor(TextBox.Colour);
     const bool clear = TransparentCheckBox->isChecked();
     QPalette pal = Shape->palette();
     pal.setColor(QPalette::Window, toQColor(TextBox.Colour));

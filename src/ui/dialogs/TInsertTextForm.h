@@ -8,7 +8,9 @@
 #include "ports/DialogPorts.h"
 #include "ports/Ports.h"
 #include "ui/dialogs/PlotChoices.h"
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
+#include "ui/widgets/ColorButton.h"
+#include "ui/widgets/FontButton.h"
 #include <QList>
 #include <QPointF>
 #include <QStringList>
@@ -25,7 +27,7 @@ class QSpinBox;
 
 namespace corvix {
 
-class TInsertTextForm : public QDialog {
+class TInsertTextForm : public TransferDialog {
     Q_OBJECT
   public:
     TInsertTextForm(Prompter& prompter, ColorFontDialogPort& colorFont, SelectListPort& selectList,
@@ -52,21 +54,21 @@ class TInsertTextForm : public QDialog {
     bool TransferFormtoTextBox();
 
     // Handlers, public so that tests can drive the dialog without exec().
-    void FormShow();
+    void FormShow() override;
     void FontButtonClick();
     void defaultfontcheckboxClick();
     void TransparentCheckBoxClick();
     void ColorButtonClick();
     void PlotComboBoxChange();
     void TextFromDataButtonClick();
-    void OKButtonClick();
+    void OKButtonClick() override;
 
     QPlainTextEdit* Memo = nullptr;
-    QPushButton* FontButton = nullptr;
+    corvix::FontButton* FontButton = nullptr;
     QCheckBox* defaultfontcheckbox = nullptr;
     QSpinBox* AngleSpinEdit = nullptr;
     QCheckBox* TransparentCheckBox = nullptr;
-    QPushButton* ColorButton = nullptr;
+    corvix::ColorButton* ColorButton = nullptr;
     QFrame* Shape = nullptr; // swatch of the background colour
     QCheckBox* BorderCheckBox = nullptr;
     QLineEdit* BorderFrameEdit = nullptr;
@@ -75,11 +77,6 @@ class TInsertTextForm : public QDialog {
     QLineEdit* XOrigEdit = nullptr;
     QLineEdit* YOrigEdit = nullptr;
     QPushButton* TextFromDataButton = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-
-  protected:
-    void showEvent(QShowEvent* e) override;
 
   private:
     void showFont();
@@ -87,12 +84,10 @@ class TInsertTextForm : public QDialog {
     void showOrigin(int significantDigits);
 
     Prompter& prompter_;
-    ColorFontDialogPort& colorFont_;
     SelectListPort& selectList_;
     PlotChoices plots_;
     QList<TPlotData> plotDatas_;
     int association_ = -1; // the plot the shown origin is relative to
-    bool filling_ = false; // controls being set from the box, not by the user
 };
 
 } // namespace corvix

@@ -94,7 +94,7 @@ QSpinBox* mmSpin(QWidget* parent, const char* name) {
 } // namespace
 
 TPageCopyExtentsForm::TPageCopyExtentsForm(Prompter& prompter, QWidget* parent)
-    : QDialog(parent), prompter_(prompter) {
+    : TransferDialog(parent), prompter_(prompter) {
     setObjectName(QStringLiteral("PageCopyExtentsForm"));
     setWindowTitle(QStringLiteral("Clipboard Page Properties"));
     auto* main = new QHBoxLayout(this);
@@ -152,29 +152,20 @@ TPageCopyExtentsForm::TPageCopyExtentsForm(Prompter& prompter, QWidget* parent)
     picture->setObjectName(QStringLiteral("PagePicture"));
     PagePicture = picture;
     right->addWidget(PagePicture, 1);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    right->addLayout(buttons);
+    addButtonRow(right, QStringLiteral("&OK"));
 
     // Toggled rather than clicked, so that the keyboard changes them as the mouse does.
     connect(PageRadioButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !loading_)
+        if (on && !filling())
             RadioButtonClick(1);
     });
     connect(SetRadioButton, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !loading_)
+        if (on && !filling())
             RadioButtonClick(0);
     });
     for (QCheckBox* box : {LCheckBox, TCheckBox, RCheckBox, BCheckBox})
         connect(box, &QCheckBox::toggled, this, [this] {
-            if (!loading_)
+            if (!filling())
                 RadioButtonClick(0);
         });
     for (QSpinBox* spin : {XMinSpinEdit, YMinSpinEdit, XMaxSpinEdit, YMaxSpinEdit})
@@ -183,32 +174,31 @@ TPageCopyExtentsForm::TPageCopyExtentsForm(Prompter& prompter, QWidget* parent)
             PagePicture->update();
         });
     connect(RotateCheckBox, &QCheckBox::toggled, this, [this] { readControls(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TPageCopyExtentsForm::setValues(const PageCopyExtents& v, const PageCopyPicture& picture) {
-    loading_ = true;
-    values_ = v;
-    picture_ = picture;
-    PageRadioButton->setChecked(v.PageExtents);
-    SetRadioButton->setChecked(!v.PageExtents);
-    XMinSpinEdit->setValue(v.XMin);
-    YMinSpinEdit->setValue(v.YMin);
-    XMaxSpinEdit->setValue(v.XMax);
-    YMaxSpinEdit->setValue(v.YMax);
-    LCheckBox->setChecked(v.L);
-    TCheckBox->setChecked(v.T);
-    RCheckBox->setChecked(v.R);
-    BCheckBox->setChecked(v.B);
-    RotateCheckBox->setChecked(v.Rotate);
-    loading_ = false;
+    {
+        const FillGuard filling(*this);
+        values_ = v;
+        picture_ = picture;
+        PageRadioButton->setChecked(v.PageExtents);
+        SetRadioButton->setChecked(!v.PageExtents);
+        XMinSpinEdit->setValue(v.XMin);
+        YMinSpinEdit->setValue(v.YMin);
+        XMaxSpinEdit->setValue(v.XMax);
+        YMaxSpinEdit->setValue(v.YMax);
+        LCheckBox->setChecked(v.L);
+        TCheckBox->setChecked(v.T);
+        RCheckBox->setChecked(v.R);
+        BCheckBox->setChecked(v.B);
+        RotateCheckBox->setChecked(v.Rotate);
+    }
     static_cast<PagePictureWidget*>(PagePicture)->setPaper(picture.paper);
     updateEnabled();
 }
 
 void TPageCopyExtentsForm::readControls() {
-    if (loading_)
+    if (filling())
         return;
     values_.XMin = XMinSpinEdit->value();
     values_.YMin = YMinSpinEdit->value();
@@ -275,7 +265,7 @@ void TPageCopyExtentsForm::OKButtonClick() {
 std::optional<PageCopyExtents> TPageCopyExtentsForm::run(const PageCopyExtents& v,
                                                          const PageCopyPicture& picture) {
     setValues(v, picture);
-    if (exec() != QDialog::Accepted)
+    if (!runModal())
         return std::nullopt;
     return values_;
 }

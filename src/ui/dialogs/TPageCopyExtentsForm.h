@@ -4,13 +4,12 @@
 // come from the page's objects instead; and whether the copy is turned 90 degrees left.
 #include "model/TPlotPage.h"
 #include "ports/Ports.h"
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
 #include <QRectF>
 #include <QSizeF>
 #include <optional>
 
 class QCheckBox;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -34,7 +33,7 @@ struct PageCopyPicture {
     QRectF objects;   // the page's objects together (empty when it has none)
 };
 
-class TPageCopyExtentsForm : public QDialog {
+class TPageCopyExtentsForm : public TransferDialog {
     Q_OBJECT
   public:
     TPageCopyExtentsForm(Prompter& prompter, QWidget* parent = nullptr);
@@ -61,14 +60,12 @@ class TPageCopyExtentsForm : public QDialog {
     QCheckBox* BCheckBox = nullptr;
     QCheckBox* RotateCheckBox = nullptr;
     QWidget* PagePicture = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     // A click on a mode button or an automatic box: the mode from the control's tag
     // (1 = page extents), then which controls can be used.
     void RadioButtonClick(int tag);
     // Checks the set edges; closes with OK when they make an area.
-    void OKButtonClick();
+    void OKButtonClick() override;
 
   private:
     void updateEnabled();
@@ -77,7 +74,6 @@ class TPageCopyExtentsForm : public QDialog {
     Prompter& prompter_;
     PageCopyExtents values_;
     PageCopyPicture picture_;
-    bool loading_ = false;
 };
 
 } // namespace corvix

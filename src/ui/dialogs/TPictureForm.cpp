@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <cmath>
 
 namespace corvix {
@@ -41,7 +40,7 @@ bool usableRatio(double r) {
 
 TPictureForm::TPictureForm(FileDialogPort& files, Prompter& prompter, HelpPort* help,
                            QWidget* parent)
-    : QDialog(parent), files_(files), prompter_(prompter), help_(help) {
+    : TransferDialog(parent, help, kImagePropertiesHelpTopic), files_(files), prompter_(prompter) {
     setObjectName(QStringLiteral("PictureForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     auto* main = new QVBoxLayout(this);
@@ -98,40 +97,15 @@ TPictureForm::TPictureForm(FileDialogPort& files, Prompter& prompter, HelpPort* 
     fileRow->addWidget(LoadButton);
     main->addLayout(fileRow);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-    HelpButton->setVisible(help_ != nullptr);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
-    main->addLayout(buttons);
+    addButtonRow(main);
 
     connect(WidthEdit, &QLineEdit::editingFinished, this, [this] { WidthEditExit(); });
     connect(HeightEdit, &QLineEdit::editingFinished, this, [this] { HeightEditExit(); });
     connect(LoadButton, &QPushButton::clicked, this, [this] { LoadButtonClick(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [this] { HelpButtonClick(); });
 }
 
 std::optional<TPlotImage> TPictureForm::run(const TPlotImage& image) {
-    PlotImage = image;
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
-    return PlotImage;
-}
-
-void TPictureForm::showEvent(QShowEvent* e) {
-    if (!e->spontaneous())
-        FormShow();
-    QDialog::showEvent(e);
+    return runOn(PlotImage, image);
 }
 
 void TPictureForm::FormShow() {
@@ -215,11 +189,6 @@ void TPictureForm::LoadButtonClick() {
     PlotImage.FileName = loaded.FileName;
     PNameEdit->setText(PlotImage.FileName);
     showPreview();
-}
-
-void TPictureForm::HelpButtonClick() {
-    if (help_)
-        help_->topic(kImagePropertiesHelpTopic);
 }
 
 void TPictureForm::OKButtonClick() {

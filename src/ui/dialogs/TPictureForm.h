@@ -4,7 +4,7 @@
 // OK.
 #include "model/TPlotImage.h"
 #include "ports/Ports.h"
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
 #include <optional>
 
 class QCheckBox;
@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace corvix {
 
-class TPictureForm : public QDialog {
+class TPictureForm : public TransferDialog {
     Q_OBJECT
   public:
     // `help` may be null: the Help button is then hidden.
@@ -34,12 +34,11 @@ class TPictureForm : public QDialog {
     bool TransferFormtoImage();
 
     // Handlers, public so that tests can drive the dialog without exec().
-    void FormShow();
+    void FormShow() override;
     void WidthEditExit();
     void HeightEditExit();
     void LoadButtonClick();
-    void HelpButtonClick();
-    void OKButtonClick();
+    void OKButtonClick() override;
 
     QLineEdit* WidthEdit = nullptr;
     QLineEdit* HeightEdit = nullptr;
@@ -50,19 +49,12 @@ class TPictureForm : public QDialog {
     QLineEdit* PNameEdit = nullptr;
     QPushButton* LoadButton = nullptr;
     QLabel* Preview = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* HelpButton = nullptr;
-
-  protected:
-    void showEvent(QShowEvent* e) override;
 
   private:
     void showPreview();
 
     FileDialogPort& files_;
     Prompter& prompter_;
-    HelpPort* help_;
 };
 
 } // namespace corvix

@@ -6,7 +6,7 @@
 
 namespace corvix {
 
-TSelectListForm::TSelectListForm(QWidget* parent) : QDialog(parent) {
+TSelectListForm::TSelectListForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("SelectListForm"));
     setWindowTitle(QStringLiteral("Select"));
     auto* main = new QVBoxLayout(this);
@@ -16,23 +16,9 @@ TSelectListForm::TSelectListForm(QWidget* parent) : QDialog(parent) {
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     main->addWidget(ListBox);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
+    addButtonRow(main, QStringLiteral("&OK"));
     OKButton->setEnabled(false);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    main->addLayout(buttons);
 
-    connect(OKButton, &QPushButton::clicked, this, [this] {
-        if (ItemIndex() >= 0)
-            accept();
-    });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Keys move the selection as well as clicks do.
     connect(ListBox, &QListWidget::itemSelectionChanged, this, [this] { ListBoxClick(); });
     connect(ListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -71,9 +57,13 @@ void TSelectListForm::ListBoxClick() {
     OKButton->setEnabled(ItemIndex() >= 0);
 }
 
-void TSelectListForm::showEvent(QShowEvent* e) {
+void TSelectListForm::FormShow() {
     ListBoxClick();
-    QDialog::showEvent(e);
+}
+
+void TSelectListForm::OKButtonClick() {
+    if (ItemIndex() >= 0)
+        accept();
 }
 
 std::optional<int> TSelectListForm::run(const QString& caption, const QStringList& items,
@@ -81,7 +71,7 @@ std::optional<int> TSelectListForm::run(const QString& caption, const QStringLis
     setWindowTitle(caption);
     setItems(items);
     setItemIndex(selected);
-    if (exec() != QDialog::Accepted || ItemIndex() < 0)
+    if (!runModal() || ItemIndex() < 0)
         return std::nullopt;
     return ItemIndex();
 }

@@ -2,16 +2,15 @@
 // "Select": a list to choose one entry from. The caller sets the caption, fills the list and
 // may select an entry; OK is enabled only while an entry is selected, and a double click on
 // an entry chooses it.
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
 #include <QStringList>
 #include <optional>
 
 class QListWidget;
-class QPushButton;
 
 namespace corvix {
 
-class TSelectListForm : public QDialog {
+class TSelectListForm : public TransferDialog {
     Q_OBJECT
   public:
     explicit TSelectListForm(QWidget* parent = nullptr);
@@ -26,14 +25,13 @@ class TSelectListForm : public QDialog {
     std::optional<int> run(const QString& caption, const QStringList& items, int selected);
 
     QListWidget* ListBox = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
 
     // Enables OK while an entry is selected.
     void ListBoxClick();
-
-  protected:
-    void showEvent(QShowEvent* e) override;
+    // On show: OK follows the selection.
+    void FormShow() override;
+    // Closes with OK only while an entry is selected.
+    void OKButtonClick() override;
 };
 
 } // namespace corvix

@@ -3,9 +3,8 @@
 #include "app/ShapeCommands.h"
 #include "base/NumberText.h"
 #include "base/Rounding.h"
-#include "plot/PainterCanvas.h"
 #include "plot/TextBoxDrawing.h"
-#include "ui/dialogs/QtDialogPorts.h"
+#include "ui/widgets/PreviewBox.h"
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,13 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace corvix {
 
@@ -39,19 +34,6 @@ QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
-// The paint box of the preview: the form paints it.
-class PreviewBox : public QWidget {
-  public:
-    PreviewBox(std::function<void()> paint, QWidget* parent)
-        : QWidget(parent), paint_(std::move(paint)) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override { paint_(); }
-
-  private:
-    std::function<void()> paint_;
-};
-
 // The number in an edit; an edit that still shows what it was filled with gives the exact
 // value it was filled from. Text that is not a finite number gives nothing.
 std::optional<double> numberIn(const QLineEdit* edit, const QString& shown, double exact) {
@@ -65,8 +47,7 @@ std::optional<double> numberIn(const QLineEdit* edit, const QString& shown, doub
 
 } // namespace
 
-TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent)
-    : QDialog(parent), colorFont_(colorFont) {
+TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("ShapeForm"));
     setWindowTitle(QString::fromLatin1(kCaption));
     auto* main = new QVBoxLayout(this);
@@ -93,8 +74,10 @@ TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent)
     grid->addWidget(StyleLabel, row, 0);
     grid->addWidget(StyleComboBox, row, 1, 1, 2);
     ++row;
-    BrushColorButton = new QPushButton(QStringLiteral("Fill Colour"), this);
+    // The preview shows the colours: the buttons carry no swatch of their own.
+    BrushColorButton = new ColorButton(QStringLiteral("Fill Colour"), colorFont, this);
     BrushColorButton->setObjectName(QStringLiteral("BrushColorButton"));
+    BrushColorButton->setSwatchVisible(false);
     grid->addWidget(BrushColorButton, row, 1, 1, 2);
     ++row;
 
@@ -105,17 +88,15 @@ TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent)
     grid->addWidget(WidthSpinEdit, row, 1);
     grid->addWidget(label(QStringLiteral("/10 mm"), this), row, 2);
     ++row;
-    ColourButton = new QPushButton(QStringLiteral("Line Colour"), this);
+    ColourButton = new ColorButton(QStringLiteral("Line Colour"), colorFont, this);
     ColourButton->setObjectName(QStringLiteral("ColourButton"));
+    ColourButton->setSwatchVisible(false);
     grid->addWidget(ColourButton, row, 1, 1, 2);
     ++row;
     PenStyleLabel = label(QStringLiteral("Line Style"), this);
     PenStyleLabel->setObjectName(QStringLiteral("PenStyleLabel"));
-    PenStyleComboBox = new QComboBox(this);
+    PenStyleComboBox = new PenStyleBox(PenStyleBox::ClearEntry::None, this);
     PenStyleComboBox->setObjectName(QStringLiteral("PenStyleComboBox"));
-    PenStyleComboBox->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"),
-                                QStringLiteral("Dot"), QStringLiteral("Dash Dot"),
-                                QStringLiteral("Dash Dot Dot")});
     grid->addWidget(PenStyleLabel, row, 0);
     grid->addWidget(PenStyleComboBox, row, 1, 1, 2);
     ++row;
@@ -130,7 +111,11 @@ TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent)
     grid->addWidget(PlotLabel, row, 0);
     grid->addWidget(PlotComboBox, row, 1, 1, 2);
 
-    PaintBox = new PreviewBox([this] { PaintBoxPaint(); }, this);
+    PaintBox = new PreviewBox(
+        [this](Canvas& canvas, QSize size, double dpi, TColor window) {
+            PaintShapePreview(canvas, Shape, size, dpi, window, Dash);
+        },
+        this);
     PaintBox->setObjectName(QStringLiteral("PaintBox"));
     PaintBox->setFixedSize(140, 140);
     top->addWidget(PaintBox, 0, Qt::AlignTop);
@@ -159,23 +144,8 @@ TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent)
     pair(QStringLiteral("Shape Origin"), QStringLiteral("X"), XOrigEdit, "XOrigEdit",
          QStringLiteral("Y"), YOrigEdit, "YOrigEdit");
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    main->addLayout(buttons);
+    addButtonRow(main);
 
-    auto unlessFilling = [this](void (TShapeForm::*handler)()) {
-        return [this, handler] {
-            if (!filling_)
-                (this->*handler)();
-        };
-    };
     connect(TypeComboBox, &QComboBox::currentIndexChanged, this,
             unlessFilling(&TShapeForm::TypeComboBoxChange));
     connect(StyleComboBox, &QComboBox::currentIndexChanged, this,
@@ -186,10 +156,14 @@ TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent)
             unlessFilling(&TShapeForm::PenStyleComboBoxChange));
     connect(PlotComboBox, &QComboBox::currentIndexChanged, this,
             unlessFilling(&TShapeForm::PlotComboBoxChange));
-    connect(BrushColorButton, &QPushButton::clicked, this, [this] { BrushColorButtonClick(); });
-    connect(ColourButton, &QPushButton::clicked, this, [this] { ColourButtonClick(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BrushColorButton, &ColorButton::changed, this, [this](TColor c) {
+        Shape.Brush.Color = c;
+        PaintBox->update();
+    });
+    connect(ColourButton, &ColorButton::changed, this, [this](TColor c) {
+        Shape.Pen.Color = c;
+        PaintBox->update();
+    });
 }
 
 void TShapeForm::setPlots(const QList<TPlotBox>& plots) {
@@ -197,16 +171,7 @@ void TShapeForm::setPlots(const QList<TPlotBox>& plots) {
 }
 
 std::optional<TGShape> TShapeForm::run(const TGShape& shape) {
-    Shape = shape;
-    if (exec() != QDialog::Accepted)
-        return std::nullopt;
-    return Shape;
-}
-
-void TShapeForm::showEvent(QShowEvent* e) {
-    if (!e->spontaneous())
-        FormShow();
-    QDialog::showEvent(e);
+    return runOn(Shape, shape);
 }
 
 void TShapeForm::FormShow() {
@@ -215,28 +180,30 @@ void TShapeForm::FormShow() {
 }
 
 void TShapeForm::TransferShapetoForm() {
-    filling_ = true;
-    // Values a newer file may hold that the lists do not offer show as no choice and are
-    // kept unless the user picks one.
-    TypeComboBox->setCurrentIndex(Shape.Type <= stEllipse ? Shape.Type : -1);
-    StyleComboBox->setCurrentIndex(Shape.Brush.Style == bsSolid   ? 0
-                                   : Shape.Brush.Style == bsClear ? 1
-                                                                  : -1);
-    WidthSpinEdit->setValue(Shape.Pen.Width);
-    PenStyleComboBox->setCurrentIndex(
-        Shape.Pen.Style >= psSolid && Shape.Pen.Style <= psDashDotDot ? Shape.Pen.Style : -1);
-    ARCheckBox->setChecked(Shape.AR);
+    {
+        const FillGuard filling(*this);
+        // Values a newer file may hold that the lists do not offer show as no choice and are
+        // kept unless the user picks one.
+        TypeComboBox->setCurrentIndex(Shape.Type <= stEllipse ? Shape.Type : -1);
+        StyleComboBox->setCurrentIndex(Shape.Brush.Style == bsSolid   ? 0
+                                       : Shape.Brush.Style == bsClear ? 1
+                                                                      : -1);
+        BrushColorButton->setColor(Shape.Brush.Color);
+        WidthSpinEdit->setValue(Shape.Pen.Width);
+        ColourButton->setColor(Shape.Pen.Color);
+        PenStyleComboBox->setStyle(Shape.Pen.Style);
+        ARCheckBox->setChecked(Shape.AR);
 
-    // A plot the page does not have counts as the page, as it does when drawn.
-    association_ = plots_.existing(Shape.Plot);
-    PlotComboBox->clear();
-    PlotComboBox->addItem(QString::fromLatin1(kPage));
-    PlotComboBox->addItems(plots_.names);
-    PlotComboBox->setCurrentIndex(association_ + 1);
-    showOrigin();
-    showSize();
-    enableForKind();
-    filling_ = false;
+        // A plot the page does not have counts as the page, as it does when drawn.
+        association_ = plots_.existing(Shape.Plot);
+        PlotComboBox->clear();
+        PlotComboBox->addItem(QString::fromLatin1(kPage));
+        PlotComboBox->addItems(plots_.names);
+        PlotComboBox->setCurrentIndex(association_ + 1);
+        showOrigin();
+        showSize();
+        enableForKind();
+    }
     PaintBox->update();
 }
 
@@ -285,10 +252,7 @@ void TShapeForm::StyleComboBoxChange() {
 }
 
 void TShapeForm::BrushColorButtonClick() {
-    if (const std::optional<TColor> c = colorFont_.chooseColor(Shape.Brush.Color)) {
-        Shape.Brush.Color = *c;
-        PaintBox->update();
-    }
+    BrushColorButton->choose();
 }
 
 void TShapeForm::WidthSpinEditChange() {
@@ -297,15 +261,12 @@ void TShapeForm::WidthSpinEditChange() {
 }
 
 void TShapeForm::ColourButtonClick() {
-    if (const std::optional<TColor> c = colorFont_.chooseColor(Shape.Pen.Color)) {
-        Shape.Pen.Color = *c;
-        PaintBox->update();
-    }
+    ColourButton->choose();
 }
 
 void TShapeForm::PenStyleComboBoxChange() {
-    if (PenStyleComboBox->currentIndex() >= 0)
-        Shape.Pen.Style = PenStyleComboBox->currentIndex();
+    if (PenStyleComboBox->style() >= 0)
+        Shape.Pen.Style = PenStyleComboBox->style();
     PaintBox->update();
 }
 
@@ -345,14 +306,6 @@ void TShapeForm::showSize() {
     shownHeight_ = generalText(Shape.Height, kDigits);
     WidthEdit->setText(shownWidth_);
     HeightEdit->setText(shownHeight_);
-}
-
-void TShapeForm::PaintBoxPaint() {
-    QPainter painter(PaintBox);
-    PainterCanvas canvas(painter);
-    PaintShapePreview(canvas, Shape, PaintBox->size(), PaintBox->logicalDpiX(),
-                      fromQColor(palette().color(QPalette::Window)), Dash);
-    canvas.flush();
 }
 
 void TShapeForm::PaintShapePreview(Canvas& canvas, const TGShape& shape, QSize size, double dpi,

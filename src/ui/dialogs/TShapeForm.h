@@ -8,7 +8,9 @@
 #include "plot/Primitives.h"
 #include "ports/DialogPorts.h"
 #include "ui/dialogs/PlotChoices.h"
-#include <QDialog>
+#include "ui/dialogs/TransferDialog.h"
+#include "ui/widgets/ColorButton.h"
+#include "ui/widgets/PenEditor.h"
 #include <QList>
 #include <QPointF>
 #include <QSize>
@@ -19,12 +21,11 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace corvix {
 
-class TShapeForm : public QDialog {
+class TShapeForm : public TransferDialog {
     Q_OBJECT
   public:
     explicit TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent = nullptr);
@@ -49,7 +50,7 @@ class TShapeForm : public QDialog {
     bool TransferFormtoShape();
 
     // Handlers, public so that tests can drive the dialog without exec().
-    void FormShow();
+    void FormShow() override;
     void TypeComboBoxChange();
     void StyleComboBoxChange();
     void BrushColorButtonClick();
@@ -57,7 +58,7 @@ class TShapeForm : public QDialog {
     void ColourButtonClick();
     void PenStyleComboBoxChange();
     void PlotComboBoxChange();
-    void OKButtonClick();
+    void OKButtonClick() override;
 
     // The preview of `shape` on a paint box of `size` pixels at `dpi` dots per inch: the
     // window colour, then the kind drawn with the shape's pen (its width in pixels capped at
@@ -69,11 +70,11 @@ class TShapeForm : public QDialog {
     QComboBox* TypeComboBox = nullptr;
     QLabel* StyleLabel = nullptr;
     QComboBox* StyleComboBox = nullptr;
-    QPushButton* BrushColorButton = nullptr;
+    ColorButton* BrushColorButton = nullptr;
     QSpinBox* WidthSpinEdit = nullptr;
-    QPushButton* ColourButton = nullptr;
+    ColorButton* ColourButton = nullptr;
     QLabel* PenStyleLabel = nullptr;
-    QComboBox* PenStyleComboBox = nullptr;
+    PenStyleBox* PenStyleComboBox = nullptr;
     QCheckBox* ARCheckBox = nullptr;
     QLineEdit* WidthEdit = nullptr;
     QLineEdit* HeightEdit = nullptr;
@@ -82,22 +83,14 @@ class TShapeForm : public QDialog {
     QLabel* PlotLabel = nullptr;
     QComboBox* PlotComboBox = nullptr;
     QWidget* PaintBox = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-
-  protected:
-    void showEvent(QShowEvent* e) override;
 
   private:
-    void PaintBoxPaint();
     void enableForKind();
     void showOrigin();
     void showSize();
 
-    ColorFontDialogPort& colorFont_;
     PlotChoices plots_;
     int association_ = -1; // the plot the shown origin is relative to
-    bool filling_ = false; // controls being set from the shape, not by the user
     // What the edits were filled with: an edit still showing it keeps the exact value, so
     // that OK on an untouched dialog does not cut the geometry to four digits.
     QString shownX_, shownY_, shownWidth_, shownHeight_;
