@@ -123,7 +123,7 @@ Document twelvePlots() {
 
 void BM_DrawTwelvePlotsA4(benchmark::State& state) {
     const Document doc = twelvePlots();
-    const PrinterGeometry g = VirtualPrinter(150).geometry();
+    const PrinterGeometry g = VirtualPrinter(150).geometry(Orientation::Portrait);
     const OutputContext ctx = OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY);
     QImage image(g.printable, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -142,7 +142,7 @@ BENCHMARK(BM_DrawTwelvePlotsA4)
 // the painter back-end's rasterising.
 void BM_DrawTwelvePlotsNullCanvas(benchmark::State& state) {
     const Document doc = twelvePlots();
-    const PrinterGeometry g = VirtualPrinter(150).geometry();
+    const PrinterGeometry g = VirtualPrinter(150).geometry(Orientation::Portrait);
     const OutputContext ctx = OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY);
     MeasuringCanvas canvas;
     for (auto _ : state)

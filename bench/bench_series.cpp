@@ -156,9 +156,7 @@ TPlotData importData(const QString& path) {
 }
 
 PrinterGeometry landscape() {
-    VirtualPrinter printer(kDpi);
-    printer.setOrientation(Orientation::Landscape);
-    return printer.geometry();
+    return VirtualPrinter(kDpi).geometry(Orientation::Landscape);
 }
 
 // Lays out, renders the page and returns the PNG bytes.

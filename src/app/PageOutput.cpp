@@ -30,27 +30,10 @@ bool validPage(const Document& doc, int page) {
     return page >= 0 && page < doc.pages().size();
 }
 
-Orientation orientationOf(const TPlotPage& p) {
-    return p.Orientation == 1 ? Orientation::Landscape : Orientation::Portrait;
+// The printer's geometry at the orientation of page `page`.
+PrinterGeometry geometryOf(const PrinterPort& printer, const Document& doc, int page) {
+    return printer.geometry(pageOrientation(doc.pages().at(page).Orientation));
 }
-
-// Turns the printer to each page as asked and back to where it was when done.
-class OrientationGuard {
-  public:
-    explicit OrientationGuard(PrinterPort& printer)
-        : printer_(printer), saved_(printer.orientation()) {}
-    ~OrientationGuard() { printer_.setOrientation(saved_); }
-    OrientationGuard(const OrientationGuard&) = delete;
-    OrientationGuard& operator=(const OrientationGuard&) = delete;
-    PrinterGeometry geometryFor(const TPlotPage& p) {
-        printer_.setOrientation(orientationOf(p));
-        return printer_.geometry();
-    }
-
-  private:
-    PrinterPort& printer_;
-    Orientation saved_;
-};
 
 QRect printableRect(const PrinterGeometry& g) {
     return QRect(QPoint(g.offsetX, g.offsetY), g.printable);
@@ -338,13 +321,13 @@ int vectorDpi(const PrinterGeometry& g) {
     return std::min(kVectorDpi, std::max(g.dpiX, g.dpiY));
 }
 
-Outcome<QByteArray> pagesPdf(const Document& doc, const QList<int>& pages, PrinterPort& printer) {
+Outcome<QByteArray> pagesPdf(const Document& doc, const QList<int>& pages,
+                             const PrinterPort& printer) {
     if (pages.isEmpty())
         return makeError(texts::noPagesToExport());
     for (int i : pages)
         if (!validPage(doc, i))
             return makeError(texts::noSuchPage(i));
-    OrientationGuard turn(printer);
     QByteArray out;
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
@@ -352,22 +335,24 @@ Outcome<QByteArray> pagesPdf(const Document& doc, const QList<int>& pages, Print
     pdf.setCreator(QStringLiteral("Corvix"));
     pdf.setTitle(QFileInfo(doc.FileName).completeBaseName());
     // One resolution for the whole file: the writer's unit is fixed once painting starts.
-    const int dpi = vectorDpi(turn.geometryFor(doc.pages().at(pages.first())));
+    const int dpi = vectorDpi(geometryOf(printer, doc, pages.first()));
     pdf.setResolution(dpi);
     QPainter painter;
     bool first = true;
     for (int i : pages) {
         const TPlotPage& p = doc.pages().at(i);
-        const PrinterGeometry g = turn.geometryFor(p);
+        const PrinterGeometry g = geometryOf(printer, doc, i);
         const PrinterGeometry v = scaledGeometry(g, dpi);
         // The paper in millimetres, named when it is a standard size; the page's orientation
         // turns it.
         const double wMm = g.paper.width() * 25.4 / g.dpiX;
         const double hMm = g.paper.height() * 25.4 / g.dpiY;
         const QPageSize size(QSizeF(std::min(wMm, hMm), std::max(wMm, hMm)), QPageSize::Millimeter);
-        const QPageLayout layout(
-            size, p.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-            QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        const QPageLayout layout(size,
+                                 pageOrientation(p.Orientation) == Orientation::Landscape
+                                     ? QPageLayout::Landscape
+                                     : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setPageLayout(layout);
         if (first) {
             if (!painter.begin(&pdf))
@@ -384,24 +369,22 @@ Outcome<QByteArray> pagesPdf(const Document& doc, const QList<int>& pages, Print
     return out;
 }
 
-Outcome<QByteArray> pageSvg(const Document& doc, int page, PrinterPort& printer) {
+Outcome<QByteArray> pageSvg(const Document& doc, int page, const PrinterPort& printer) {
     if (!validPage(doc, page))
         return makeError(texts::noSuchPage(page));
-    OrientationGuard turn(printer);
-    const PrinterGeometry g = turn.geometryFor(doc.pages().at(page));
+    const PrinterGeometry g = geometryOf(printer, doc, page);
     const PrinterGeometry v = scaledGeometry(g, vectorDpi(g));
     return svgBytes(v.paper, v.dpiX, doc.pages().at(page).Name, [&](QPainter& painter) {
         drawPage(doc, page, v, 0, 0, painter, printableRect(v));
     });
 }
 
-Outcome<QByteArray> pagePng(const Document& doc, int page, PrinterPort& printer, int dpi) {
+Outcome<QByteArray> pagePng(const Document& doc, int page, const PrinterPort& printer, int dpi) {
     if (!validPage(doc, page))
         return makeError(texts::noSuchPage(page));
     if (dpi < kMinExportDpi || dpi > kMaxExportDpi)
         return makeError(texts::badExportDpi(dpi));
-    OrientationGuard turn(printer);
-    const PrinterGeometry g = scaledGeometry(turn.geometryFor(doc.pages().at(page)), dpi);
+    const PrinterGeometry g = scaledGeometry(geometryOf(printer, doc, page), dpi);
     Outcome<QImage> img = newRaster(g.paper.width(), g.paper.height());
     if (!img.ok())
         return img.error();
@@ -412,11 +395,10 @@ Outcome<QByteArray> pagePng(const Document& doc, int page, PrinterPort& printer,
     return pngBytes(img.value(), dpi);
 }
 
-Outcome<QByteArray> pageEmf(const Document& doc, int page, PrinterPort& printer) {
+Outcome<QByteArray> pageEmf(const Document& doc, int page, const PrinterPort& printer) {
     if (!validPage(doc, page))
         return makeError(texts::noSuchPage(page));
-    OrientationGuard turn(printer);
-    const PrinterGeometry g = turn.geometryFor(doc.pages().at(page));
+    const PrinterGeometry g = geometryOf(printer, doc, page);
     const OutputArea area{g.offsetX, g.offsetY, g.printable.width(), g.printable.height()};
     if (area.empty())
         return makeError(texts::noAreaToExport());
@@ -436,7 +418,7 @@ std::optional<ExportFormat> exportFormatOf(const QString& path) {
     return std::nullopt;
 }
 
-Outcome<void> exportPages(const Document& doc, const QList<int>& pages, PrinterPort& printer,
+Outcome<void> exportPages(const Document& doc, const QList<int>& pages, const PrinterPort& printer,
                           const QString& path, int dpi) {
     const std::optional<ExportFormat> format = exportFormatOf(path);
     if (!format)

@@ -120,19 +120,19 @@ Outcome<PagePicture> pageClipboardPicture(const Document& doc, int page, const P
 Outcome<void> CopyPagetoClipboard(const Document& doc, int page, const PrinterGeometry& g,
                                   ClipboardPort& clipboard);
 
-// Whole pages: the printer's paper at each page's orientation (the printer is turned to it
-// before its geometry is read, and turned back afterwards), the drawing at its place on the
-// paper and clipped to the printable area, as the printer prints it.
+// Whole pages: the printer's paper at each page's orientation, the drawing at its place on
+// the paper and clipped to the printable area, as the printer prints it.
 //
 // PDF: one PDF page per document page, each with its own size and orientation; vector, text
 // as text with the fonts embedded.
-Outcome<QByteArray> pagesPdf(const Document& doc, const QList<int>& pages, PrinterPort& printer);
+Outcome<QByteArray> pagesPdf(const Document& doc, const QList<int>& pages,
+                             const PrinterPort& printer);
 // SVG: vector, text as text.
-Outcome<QByteArray> pageSvg(const Document& doc, int page, PrinterPort& printer);
+Outcome<QByteArray> pageSvg(const Document& doc, int page, const PrinterPort& printer);
 // PNG at `dpi` dots per inch: the printer path on a virtual printer of that resolution.
-Outcome<QByteArray> pagePng(const Document& doc, int page, PrinterPort& printer, int dpi);
+Outcome<QByteArray> pagePng(const Document& doc, int page, const PrinterPort& printer, int dpi);
 // EMF: the printable area at the printer's resolution (the Page Extents picture).
-Outcome<QByteArray> pageEmf(const Document& doc, int page, PrinterPort& printer);
+Outcome<QByteArray> pageEmf(const Document& doc, int page, const PrinterPort& printer);
 
 // The resolution vector files (PDF, SVG) are drawn at: the printer's, up to kVectorDpi.
 int vectorDpi(const PrinterGeometry& g);
@@ -145,7 +145,7 @@ std::optional<ExportFormat> exportFormatOf(const QString& path);
 // names: a PDF takes any number of pages, SVG, PNG and EMF exactly one; `dpi` is the PNG's
 // resolution. The file is written to a temporary file and renamed into place, so a failure
 // leaves what was there before; no backup is made.
-Outcome<void> exportPages(const Document& doc, const QList<int>& pages, PrinterPort& printer,
+Outcome<void> exportPages(const Document& doc, const QList<int>& pages, const PrinterPort& printer,
                           const QString& path, int dpi);
 
 // Writes `bytes` to `path` whole or not at all (temporary file, flushed, renamed).

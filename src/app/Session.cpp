@@ -82,8 +82,8 @@ void Session::replaceDocument(Document d) {
 
 void Session::relayout() {
     // Measured as on the printer the document will be printed on, so that every layout
-    // figure is the same whatever the screen.
-    const PrinterGeometry g = printer_.geometry();
+    // figure is the same whatever the screen. The resolution is the same either way round.
+    const PrinterGeometry g = printer_.geometry(Orientation::Portrait);
     Measurer measurer(g.dpiX, g.dpiY);
     for (int i = 0; i < doc_.pages().size(); ++i)
         layoutPage(doc_, i, measurer);
@@ -103,8 +103,6 @@ void Session::setCurrentPage(int index) {
     index = std::clamp(index, 0, static_cast<int>(doc_.pages().size()) - 1);
     const bool entering = index != currentPage_;
     currentPage_ = index;
-    printer_.setOrientation(page().Orientation == 1 ? Orientation::Landscape
-                                                    : Orientation::Portrait);
     if (entering) {
         // Entering a page re-lays out its plots: the data may have changed while it was not
         // shown.
@@ -129,9 +127,11 @@ void Session::changePage(int index) {
 }
 
 PrinterGeometry Session::pageGeometry() const {
-    printer_.setOrientation(page().Orientation == 1 ? Orientation::Landscape
-                                                    : Orientation::Portrait);
-    return printer_.geometry();
+    return pageGeometry(currentPage_);
+}
+
+PrinterGeometry Session::pageGeometry(int page) const {
+    return printer_.geometry(pageOrientation(doc_.pages().at(page).Orientation));
 }
 
 void Session::setSelection(const Selection& s) {

@@ -72,7 +72,6 @@ class Session : public QObject {
     void undo();
     quint64 revision() const { return revision_; }
 
-    // Current page and the printer set to its orientation.
     int currentPage() const { return currentPage_; }
     const TPlotPage& page() const { return doc_.pages().at(currentPage_); }
     void setCurrentPage(int index);
@@ -80,7 +79,9 @@ class Session : public QObject {
     // document), the selection cleared, and the page entered shows its own kept view, or
     // the whole page when it has none.
     void changePage(int index);
-    PrinterGeometry pageGeometry() const; // printer geometry at the current page's orientation
+    // The printer's geometry at the orientation of the current page, of page `page`.
+    PrinterGeometry pageGeometry() const;
+    PrinterGeometry pageGeometry(int page) const;
 
     const Selection& selection() const { return selection_; }
     void setSelection(const Selection& s);

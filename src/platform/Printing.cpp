@@ -19,7 +19,7 @@ inline QString printPageFailed() {
 } // namespace texts
 
 void NewOrientation(QPrinter& printer, int orientation) {
-    printer.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageOrientation(qtOrientation(pageOrientation(orientation)));
 }
 
 void configureAsVirtualPrinter(QPrinter& printer, const PrinterGeometry& portrait) {
@@ -43,9 +43,7 @@ void configureAsVirtualPrinter(QPrinter& printer, const PrinterGeometry& portrai
 std::optional<Error> printPages(const Document& doc, const QList<int>& pages, QPrinter& printer) {
     if (pages.isEmpty())
         return std::nullopt;
-    const auto orientationOf = [&](int page) {
-        return int(doc.content.Pages.at(page).Orientation);
-    };
+    const auto orientationOf = [&](int page) { return int(doc.pages().at(page).Orientation); };
     NewOrientation(printer, orientationOf(pages.first()));
     QPainter painter;
     if (!painter.begin(&printer))

@@ -23,37 +23,40 @@ QString QtPrinterPort::name() const {
     return printer_ ? printer_->printerName() : virtual_.name();
 }
 
-void QtPrinterPort::setOrientation(Orientation o) {
-    if (printer_)
-        printer_->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
-                                                                 : QPageLayout::Portrait);
-    else
-        virtual_.setOrientation(o);
+PrinterGeometry QtPrinterPort::geometry(Orientation o) const {
+    return printer_ ? printerGeometry(*printer_, o) : virtual_.geometry(o);
 }
 
-Orientation QtPrinterPort::orientation() const {
-    if (printer_)
-        return printer_->pageLayout().orientation() == QPageLayout::Landscape
-                   ? Orientation::Landscape
-                   : Orientation::Portrait;
-    return virtual_.orientation();
+QPageLayout::Orientation qtOrientation(Orientation o) {
+    return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-PrinterGeometry QtPrinterPort::geometry() const {
-    return printer_ ? printerGeometry(*printer_) : virtual_.geometry();
-}
+namespace {
 
-PrinterGeometry printerGeometry(const QPrinter& printer) {
+// The geometry of `layout` on a device of `printer`'s resolution.
+PrinterGeometry geometryOf(const QPrinter& printer, const QPageLayout& layout) {
     PrinterGeometry g;
     g.dpiX = printer.logicalDpiX();
     g.dpiY = printer.logicalDpiY();
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const QRectF paper = layout.fullRectPixels(printer.resolution());
+    const QRectF page = layout.paintRectPixels(printer.resolution());
     g.paper = paper.size().toSize();
     g.offsetX = roundEven(page.left() - paper.left());
     g.offsetY = roundEven(page.top() - paper.top());
     g.printable = page.size().toSize();
     return g;
+}
+
+} // namespace
+
+PrinterGeometry printerGeometry(const QPrinter& printer) {
+    return geometryOf(printer, printer.pageLayout());
+}
+
+PrinterGeometry printerGeometry(const QPrinter& printer, Orientation o) {
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(qtOrientation(o));
+    return geometryOf(printer, layout);
 }
 
 } // namespace corvix

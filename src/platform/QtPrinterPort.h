@@ -17,9 +17,7 @@ class QtPrinterPort : public PrinterPort {
     explicit QtPrinterPort(const QPrinterInfo& info);
     QString name() const override;
     bool isVirtual() const override { return !printer_; }
-    void setOrientation(Orientation o) override;
-    Orientation orientation() const override;
-    PrinterGeometry geometry() const override;
+    PrinterGeometry geometry(Orientation o) const override;
     QPrinter* qprinter() const { return printer_.get(); }
 
   private:
@@ -27,7 +25,12 @@ class QtPrinterPort : public PrinterPort {
     VirtualPrinter virtual_;
 };
 
+// Qt's name for an orientation.
+QPageLayout::Orientation qtOrientation(Orientation o);
+
 // The device geometry of `printer` at its present orientation.
 PrinterGeometry printerGeometry(const QPrinter& printer);
+// The same with its paper turned to `o`, the printer left as it is.
+PrinterGeometry printerGeometry(const QPrinter& printer, Orientation o);
 
 } // namespace corvix

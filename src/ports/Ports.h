@@ -50,6 +50,12 @@ class ClipboardPort {
 
 enum class Orientation { Portrait = 0, Landscape = 1 };
 
+// A page's orientation as the document stores it (1 landscape, anything else portrait) and as
+// the printer takes it.
+inline Orientation pageOrientation(int stored) {
+    return stored == 1 ? Orientation::Landscape : Orientation::Portrait;
+}
+
 // The printer as the page layout sees it: all sizes in device units (printer dots).
 struct PrinterGeometry {
     int dpiX = 600;
@@ -66,9 +72,9 @@ class PrinterPort {
     virtual ~PrinterPort() = default;
     virtual QString name() const = 0;
     virtual bool isVirtual() const = 0;
-    virtual void setOrientation(Orientation o) = 0;
-    virtual Orientation orientation() const = 0;
-    virtual PrinterGeometry geometry() const = 0;
+    // The printer's geometry with the paper turned to `o`. A question only: the printer is
+    // not turned by it.
+    virtual PrinterGeometry geometry(Orientation o) const = 0;
 };
 
 class SettingsStore {

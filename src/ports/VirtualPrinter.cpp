@@ -10,7 +10,7 @@ QString VirtualPrinter::name() const {
     return QStringLiteral("Corvix virtual printer (A4)");
 }
 
-PrinterGeometry VirtualPrinter::geometry() const {
+PrinterGeometry VirtualPrinter::geometry(Orientation o) const {
     // A4 is 210 × 297 mm; margins of 100 dots at 600 dpi, scaled for other resolutions.
     const int w = roundEven(210.0 * dpi_ / 25.4);
     const int h = roundEven(297.0 * dpi_ / 25.4);
@@ -18,7 +18,7 @@ PrinterGeometry VirtualPrinter::geometry() const {
     PrinterGeometry g;
     g.dpiX = dpi_;
     g.dpiY = dpi_;
-    if (orientation_ == Orientation::Portrait) {
+    if (o == Orientation::Portrait) {
         g.paper = QSize(w, h);
     } else {
         g.paper = QSize(h, w);

@@ -11,13 +11,10 @@ class VirtualPrinter : public PrinterPort {
     explicit VirtualPrinter(int dpi = 600);
     QString name() const override;
     bool isVirtual() const override { return true; }
-    void setOrientation(Orientation o) override { orientation_ = o; }
-    Orientation orientation() const override { return orientation_; }
-    PrinterGeometry geometry() const override;
+    PrinterGeometry geometry(Orientation o) const override;
 
   private:
     int dpi_;
-    Orientation orientation_ = Orientation::Portrait;
 };
 
 } // namespace corvix

@@ -25,9 +25,7 @@ using namespace corvix;
 namespace {
 
 PrinterGeometry virtualGeometry(Orientation o = Orientation::Portrait, int dpi = 600) {
-    VirtualPrinter p(dpi);
-    p.setOrientation(o);
-    return p.geometry();
+    return VirtualPrinter(dpi).geometry(o);
 }
 
 TGShape rectangleShape(double x, double yBottom, double w, double h, TColor fill) {
@@ -466,8 +464,6 @@ TEST(PageOutputFiles, PdfHasEveryPageInItsOwnOrientationWithEmbeddedFonts) {
     EXPECT_NEAR(boxes[1].height(), 595.3, 0.6);
     // Text stays text: the Liberation font is embedded.
     EXPECT_GE(count(b, "/FontFile2"), 1);
-    // The printer is back at its orientation.
-    EXPECT_EQ(printer.orientation(), Orientation::Portrait);
 
     // One page alone.
     const Outcome<QByteArray> one = pagesPdf(doc, {1}, printer);
@@ -494,7 +490,6 @@ TEST(PageOutputFiles, SvgIsVectorWithText) {
     ASSERT_TRUE(land.ok());
     const QSizeF s = QSvgRenderer(land.value()).viewBoxF().size();
     EXPECT_GT(s.width(), s.height());
-    EXPECT_EQ(printer.orientation(), Orientation::Portrait);
 }
 
 TEST(PageOutputFiles, PngMatchesTheGoldenPages) {
@@ -555,7 +550,6 @@ TEST(PageOutputFiles, ExportByExtensionAndItsErrors) {
     QFile b(dir.filePath("backup.~tm"));
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(b.readAll(), "document backup");
-    EXPECT_EQ(printer.orientation(), Orientation::Portrait);
 
     struct Bad {
         QString path;

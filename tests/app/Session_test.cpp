@@ -20,14 +20,13 @@ struct SessionFixture : ::testing::Test {
 
 TEST(VirtualPrinterTest, A4At600Dpi) {
     VirtualPrinter p;
-    const PrinterGeometry g = p.geometry();
+    const PrinterGeometry g = p.geometry(Orientation::Portrait);
     EXPECT_EQ(g.dpiX, 600);
     EXPECT_EQ(g.paper, QSize(4961, 7016));
     EXPECT_EQ(g.offsetX, 100);
     EXPECT_EQ(g.offsetY, 100);
     EXPECT_EQ(g.printable, QSize(4761, 6816));
-    p.setOrientation(Orientation::Landscape);
-    EXPECT_EQ(p.geometry().paper, QSize(7016, 4961));
+    EXPECT_EQ(p.geometry(Orientation::Landscape).paper, QSize(7016, 4961));
 }
 
 TEST_F(SessionFixture, StartsWithTheEmptyDocument) {
@@ -38,6 +37,19 @@ TEST_F(SessionFixture, StartsWithTheEmptyDocument) {
     EXPECT_TRUE(session.selection().empty());
     EXPECT_EQ(session.scrDrawProps().Margin, 0.05);
     EXPECT_EQ(session.scrDrawProps().AngleB, 180.0);
+}
+
+TEST_F(SessionFixture, EachPageIsMeasuredAtItsOwnOrientation) {
+    session.edit(ChangePages, [](Document& d) {
+        TPlotPage second(QStringLiteral("Page 2"));
+        second.Orientation = 1;
+        d.pages().append(second);
+    });
+    EXPECT_EQ(session.pageGeometry(0), printer.geometry(Orientation::Portrait));
+    EXPECT_EQ(session.pageGeometry(1), printer.geometry(Orientation::Landscape));
+    EXPECT_EQ(session.pageGeometry(), session.pageGeometry(0)) << "the current page";
+    session.changePage(1);
+    EXPECT_EQ(session.pageGeometry(), printer.geometry(Orientation::Landscape));
 }
 
 TEST_F(SessionFixture, WholePageAndPageWidth) {

@@ -169,11 +169,11 @@ TEST(Cli, ExportWritesEachFormat) {
     const CliRun png = cli({"--export", dir.filePath("p.png"), "--dpi", "100", doc});
     ASSERT_EQ(png.status, 0) << png.err.toStdString();
     VirtualPrinter at100(100);
-    EXPECT_EQ(QImage(dir.filePath("p.png")).size(), at100.geometry().paper);
+    EXPECT_EQ(QImage(dir.filePath("p.png")).size(), at100.geometry(Orientation::Portrait).paper);
     ASSERT_EQ(cli({"--export", dir.filePath("p2.png"), "--page", "2", doc}).status, 0);
     VirtualPrinter at150(150);
-    at150.setOrientation(Orientation::Landscape);
-    EXPECT_EQ(QImage(dir.filePath("p2.png")).size(), at150.geometry().paper) << "150 dpi";
+    EXPECT_EQ(QImage(dir.filePath("p2.png")).size(), at150.geometry(Orientation::Landscape).paper)
+        << "150 dpi";
 
     ASSERT_EQ(cli({"--export", dir.filePath("p.svg"), doc}).status, 0);
     const QByteArray svg = bytesOf(dir.filePath("p.svg"));

@@ -48,7 +48,7 @@ TEST(Printing, EachPageKeepsItsOrientationInOneJob) {
     const QString path = dir.filePath(QStringLiteral("job.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     VirtualPrinter v;
-    configureAsVirtualPrinter(printer, v.geometry());
+    configureAsVirtualPrinter(printer, v.geometry(Orientation::Portrait));
     printer.setOutputFileName(path);
     const Document doc = pagesOf({0, 1, 1, 0, 1});
     ASSERT_FALSE(printPages(doc, {0, 1, 2, 3, 4}, printer).has_value());
@@ -69,13 +69,33 @@ TEST(Printing, EachPageKeepsItsOrientationInOneJob) {
     // The geometry read back between pages is the virtual printer's, turned (Qt keeps a PDF
     // page's size in whole points, so it may be a few dots smaller).
     NewOrientation(printer, 1);
-    v.setOrientation(Orientation::Landscape);
+    const PrinterGeometry landscape = v.geometry(Orientation::Landscape);
     const PrinterGeometry g = printerGeometry(printer);
     EXPECT_EQ(g.dpiX, 600);
     const int dotsPerPoint = 600 / 72 + 1;
-    EXPECT_NEAR(g.paper.width(), v.geometry().paper.width(), dotsPerPoint);
-    EXPECT_NEAR(g.offsetX, v.geometry().offsetX, 1);
-    EXPECT_NEAR(g.printable.height(), v.geometry().printable.height(), dotsPerPoint);
+    EXPECT_NEAR(g.paper.width(), landscape.paper.width(), dotsPerPoint);
+    EXPECT_NEAR(g.offsetX, landscape.offsetX, 1);
+    EXPECT_NEAR(g.printable.height(), landscape.printable.height(), dotsPerPoint);
+}
+
+// Asking the printer for a page's geometry gives what turning it would give, and leaves it as
+// it was.
+TEST(Printing, GeometryAtAnOrientationIsAQuestion) {
+    QPrinter printer(QPrinter::HighResolution);
+    configureAsVirtualPrinter(printer, VirtualPrinter().geometry(Orientation::Portrait));
+    for (int start : {0, 1}) {
+        NewOrientation(printer, start);
+        for (Orientation asked : {Orientation::Portrait, Orientation::Landscape}) {
+            const PrinterGeometry answer = printerGeometry(printer, asked);
+            EXPECT_EQ(printerGeometry(printer).paper.width() >
+                          printerGeometry(printer).paper.height(),
+                      start == 1)
+                << "not turned by the question";
+            NewOrientation(printer, int(asked));
+            EXPECT_EQ(answer, printerGeometry(printer)) << start << " asked " << int(asked);
+            NewOrientation(printer, start);
+        }
+    }
 }
 
 TEST(Printing, PagesAChoiceStandsFor) {

@@ -234,7 +234,7 @@ Document polarPage() {
 
 QByteArray renderEmf(const Document& doc, int dpi, bool rotate = false,
                      RenderedPage* rendered = nullptr) {
-    const PrinterGeometry g = VirtualPrinter(dpi).geometry();
+    const PrinterGeometry g = VirtualPrinter(dpi).geometry(Orientation::Portrait);
     EmfCanvas canvas(g.printable, g.dpiX, g.dpiY, rotate);
     const RenderedPage r = PageRenderer::render(
         doc, 0, OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY), canvas);
@@ -263,7 +263,7 @@ template <class F> emf::File drawn(F draw, QSize size = QSize(1000, 800), bool r
 // The file of a whole page: framing, header and the kinds of records a page needs.
 TEST(EmfCanvas, PageFileIsWellFormed) {
     const Document doc = testPage();
-    const PrinterGeometry g = VirtualPrinter(600).geometry();
+    const PrinterGeometry g = VirtualPrinter(600).geometry(Orientation::Portrait);
     const emf::File f(renderEmf(doc, 600));
     ASSERT_TRUE(f.error().isEmpty()) << f.error().toStdString();
     const emf::Record& h = f.records().front();
@@ -355,7 +355,7 @@ TEST(EmfCanvas, PageFileIsWellFormed) {
 // y' = w − x.
 TEST(EmfCanvas, RotateLeftSwapsThePictureAndSetsTheWorldTransform) {
     const Document doc = testPage();
-    const PrinterGeometry g = VirtualPrinter(300).geometry();
+    const PrinterGeometry g = VirtualPrinter(300).geometry(Orientation::Portrait);
     const emf::File f(renderEmf(doc, 300, true));
     ASSERT_TRUE(f.error().isEmpty()) << f.error().toStdString();
     const emf::Record& h = f.records().front();

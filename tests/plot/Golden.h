@@ -43,7 +43,7 @@ inline Document cartesianPlotPage() {
 
 // The printable area of page 0 at `dpi` on the virtual printer.
 inline QImage renderPrintable(const Document& doc, int dpi) {
-    const PrinterGeometry g = VirtualPrinter(dpi).geometry();
+    const PrinterGeometry g = VirtualPrinter(dpi).geometry(Orientation::Portrait);
     QImage img(g.printable, QImage::Format_RGB32);
     img.fill(Qt::white);
     {

@@ -156,7 +156,7 @@ QString difference(const RecordingCanvas::Call& scr, const RecordingCanvas::Call
 
 TEST(OutputPaths, ScreenAtPrinterScaleDrawsThePrinterGeometry) {
     const Document doc = busyPage();
-    const PrinterGeometry g = VirtualPrinter(kDpi).geometry();
+    const PrinterGeometry g = VirtualPrinter(kDpi).geometry(Orientation::Portrait);
 
     RecordingCanvas printer;
     const RenderedPage onPaper = PageRenderer::render(

@@ -122,7 +122,7 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
         statusPanels_[1]->setText(
             QStringLiteral("No printer installed: pages are laid out for the virtual printer "
                            "(A4, %1 dpi).")
-                .arg(printer_->geometry().dpiX));
+                .arg(printer_->geometry(Orientation::Portrait).dpiX));
     else
         statusPanels_[1]->setText(QStringLiteral("Printer: %1").arg(printer_->name()));
 }
@@ -538,7 +538,8 @@ void TMainForm::CreateFilesfromBatch1Click() {
         // The page view shows each document of the run as its metafile is written.
         paintBox_->repaint();
         const int page = session_->currentPage();
-        const Outcome<void> r = SaveMetafile(session_->doc(), page, geometryOfPage(page), path);
+        const Outcome<void> r =
+            SaveMetafile(session_->doc(), page, session_->pageGeometry(page), path);
         if (!r.ok())
             return r.error();
         return std::nullopt;
@@ -548,14 +549,6 @@ void TMainForm::CreateFilesfromBatch1Click() {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     });
-}
-
-PrinterGeometry TMainForm::geometryOfPage(int page) {
-    const TPlotPage& p = session_->doc().pages().at(page);
-    printer_->setOrientation(p.Orientation == 1 ? Orientation::Landscape : Orientation::Portrait);
-    const PrinterGeometry g = printer_->geometry();
-    session_->pageGeometry(); // back to the current page's orientation
-    return g;
 }
 
 void TMainForm::SaveMetafile1Click() {
@@ -568,7 +561,7 @@ void TMainForm::SaveMetafile1Click() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".emf");
     const int page = session_->currentPage();
-    const Outcome<void> r = SaveMetafile(session_->doc(), page, geometryOfPage(page), path);
+    const Outcome<void> r = SaveMetafile(session_->doc(), page, session_->pageGeometry(page), path);
     if (!r.ok())
         prompter_->error(r.error().text, r.error().helpTopic);
     else
@@ -599,7 +592,6 @@ void TMainForm::ExportPages1Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Outcome<void> r = exportPages(session_->doc(), pages, *printer_, path, choice->dpi);
     QApplication::restoreOverrideCursor();
-    session_->pageGeometry(); // the printer back at the current page's orientation
     if (!r.ok())
         prompter_->error(r.error().text, r.error().helpTopic);
     else
@@ -609,7 +601,7 @@ void TMainForm::ExportPages1Click() {
 void TMainForm::CopytoClipboard1Click() {
     const int page = session_->currentPage();
     const Outcome<void> r =
-        CopyPagetoClipboard(session_->doc(), page, geometryOfPage(page), *clipboard_);
+        CopyPagetoClipboard(session_->doc(), page, session_->pageGeometry(page), *clipboard_);
     if (!r.ok())
         prompter_->error(r.error().text, r.error().helpTopic);
 }
@@ -622,7 +614,8 @@ void TMainForm::CopyAllPagestoClipboardClick() {
         pages << i;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Outcome<QByteArray> pdf = pagesPdf(session_->doc(), pages, *printer_);
-    const Outcome<PagePicture> first = pageClipboardPicture(session_->doc(), 0, geometryOfPage(0));
+    const Outcome<PagePicture> first =
+        pageClipboardPicture(session_->doc(), 0, session_->pageGeometry(0));
     QApplication::restoreOverrideCursor();
     if (!pdf.ok()) {
         prompter_->error(pdf.error().text, pdf.error().helpTopic);
@@ -637,7 +630,7 @@ void TMainForm::CopyAllPagestoClipboardClick() {
 
 void TMainForm::PageCopyExtents1Click() {
     const int page = session_->currentPage();
-    const PrinterGeometry g = geometryOfPage(page);
+    const PrinterGeometry g = session_->pageGeometry(page);
     PageCopyPicture picture;
     const double mmX = 25.4 / g.dpiX, mmY = 25.4 / g.dpiY;
     picture.paper = QSizeF(g.paper.width() * mmX, g.paper.height() * mmY);
@@ -656,9 +649,7 @@ void TMainForm::PageCopyExtents1Click() {
 
 std::unique_ptr<QPrinter> TMainForm::virtualQPrinter() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOrientation(Orientation::Portrait);
-    configureAsVirtualPrinter(*printer, printer_->geometry());
-    session_->pageGeometry(); // back to the current page's orientation
+    configureAsVirtualPrinter(*printer, printer_->geometry(Orientation::Portrait));
     return printer;
 }
 
@@ -676,6 +667,8 @@ void TMainForm::Print1Click() {
                                  QFileInfo(name).completeBaseName() + QStringLiteral(".pdf")));
         printer = virtualJob.get();
     }
+    // The dialog opens on the page shown; the job turns the printer for each page.
+    NewOrientation(*printer, session_->page().Orientation);
     const int count = session_->doc().pages().size();
     QPrintDialog dialog(printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
@@ -704,7 +697,6 @@ void TMainForm::Print1Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::optional<Error> e = printPages(session_->doc(), pages, *printer);
     QApplication::restoreOverrideCursor();
-    session_->pageGeometry();
     if (e)
         prompter_->error(e->text, e->helpTopic);
 }
@@ -716,16 +708,14 @@ void TMainForm::PrinterSetup1Click() {
     if (!printer) {
         // The virtual printer's paper is fixed; its orientation is what can be set.
         virtualSetup = virtualQPrinter();
-        NewOrientation(*virtualSetup, session_->page().Orientation);
         printer = virtualSetup.get();
     }
+    // The dialog opens on the page shown.
+    NewOrientation(*printer, session_->page().Orientation);
     QPageSetupDialog dialog(printer, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        session_->pageGeometry();
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    }
     const int orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
-    printer_->setOrientation(orientation == 1 ? Orientation::Landscape : Orientation::Portrait);
     const int page = session_->currentPage();
     session_->edit(
         ChangeContent,

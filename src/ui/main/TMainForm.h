@@ -118,8 +118,6 @@ class TMainForm : public QMainWindow {
     void StatusBarResize();
     void scrollBarAction(Qt::Orientation o, int action);
     void processStartArgs();
-    // The printer's geometry at page `page`'s orientation (turned back afterwards).
-    PrinterGeometry geometryOfPage(int page);
     // Without a system printer: a PDF job laid out like the virtual printer, portrait.
     std::unique_ptr<QPrinter> virtualQPrinter();
 
