@@ -39,17 +39,6 @@ QRect printableRect(const PrinterGeometry& g) {
     return QRect(QPoint(g.offsetX, g.offsetY), g.printable);
 }
 
-// The page on `painter` through the printer path: positions from the area's corner
-// (clipLeft, clipTop), nothing outside `clip`.
-void drawPage(const Document& doc, int page, const PrinterGeometry& g, int clipLeft, int clipTop,
-              QPainter& painter, const QRect& clip) {
-    painter.setClipRect(clip);
-    PainterCanvas canvas(painter);
-    PageRenderer::render(doc, page, OutputContext::printer(g.dpiX, g.dpiY, clipLeft, clipTop),
-                         canvas, {}, g.paper);
-    canvas.flush();
-}
-
 // The world transform that turns a picture w units wide 90° to the left: x' = y, y' = w − x.
 QTransform turnLeft(int w) {
     return QTransform(0, -1, 1, 0, 0, w);
@@ -168,7 +157,7 @@ QByteArray renderAreaSvg(const Document& doc, int page, const PrinterGeometry& g
     return svgBytes(size, g.dpiX, doc.pages().at(page).Name, [&](QPainter& painter) {
         if (rotateLeft)
             painter.setWorldTransform(turnLeft(a.width));
-        drawPage(doc, page, g, a.clipLeft, a.clipTop, painter, QRect(0, 0, a.width, a.height));
+        paintPage(doc, page, g, a.clipLeft, a.clipTop, painter, QRect(0, 0, a.width, a.height));
     });
 }
 
@@ -179,7 +168,7 @@ Outcome<QByteArray> renderAreaPng(const Document& doc, int page, const PrinterGe
         return img.error();
     {
         QPainter painter(&img.value());
-        drawPage(doc, page, g, a.clipLeft, a.clipTop, painter, QRect(0, 0, a.width, a.height));
+        paintPage(doc, page, g, a.clipLeft, a.clipTop, painter, QRect(0, 0, a.width, a.height));
     }
     // A quarter turn of whole pixels moves every pixel exactly.
     QImage out = rotateLeft ? img.value().transformed(QTransform().rotate(-90)) : img.value();
@@ -187,6 +176,15 @@ Outcome<QByteArray> renderAreaPng(const Document& doc, int page, const PrinterGe
 }
 
 } // namespace
+
+void paintPage(const Document& doc, int page, const PrinterGeometry& g, int clipLeft, int clipTop,
+               QPainter& painter, const QRect& clip) {
+    painter.setClipRect(clip);
+    PainterCanvas canvas(painter);
+    PageRenderer::render(doc, page, OutputContext::printer(g.dpiX, g.dpiY, clipLeft, clipTop),
+                         canvas, {}, g.paper);
+    canvas.flush();
+}
 
 PrinterGeometry scaledGeometry(const PrinterGeometry& g, int dpi) {
     const double sx = static_cast<double>(dpi) / std::max(1, g.dpiX);
@@ -362,7 +360,7 @@ Outcome<QByteArray> pagesPdf(const Document& doc, const QList<int>& pages,
             pdf.newPage();
         }
         painter.save();
-        drawPage(doc, i, v, 0, 0, painter, printableRect(v));
+        paintPage(doc, i, v, 0, 0, painter, printableRect(v));
         painter.restore();
     }
     painter.end();
@@ -375,7 +373,7 @@ Outcome<QByteArray> pageSvg(const Document& doc, int page, const PrinterPort& pr
     const PrinterGeometry g = geometryOf(printer, doc, page);
     const PrinterGeometry v = scaledGeometry(g, vectorDpi(g));
     return svgBytes(v.paper, v.dpiX, doc.pages().at(page).Name, [&](QPainter& painter) {
-        drawPage(doc, page, v, 0, 0, painter, printableRect(v));
+        paintPage(doc, page, v, 0, 0, painter, printableRect(v));
     });
 }
 
@@ -390,7 +388,7 @@ Outcome<QByteArray> pagePng(const Document& doc, int page, const PrinterPort& pr
         return img.error();
     {
         QPainter painter(&img.value());
-        drawPage(doc, page, g, 0, 0, painter, printableRect(g));
+        paintPage(doc, page, g, 0, 0, painter, printableRect(g));
     }
     return pngBytes(img.value(), dpi);
 }

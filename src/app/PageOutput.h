@@ -13,6 +13,8 @@
 #include <QString>
 #include <optional>
 
+class QPainter;
+
 namespace corvix {
 
 namespace texts {
@@ -77,6 +79,12 @@ struct OutputArea {
 // The metafile export adds the printer's physical offsets to an automatic left and top edge,
 // the clipboard copy subtracts them.
 enum class AreaUse { Metafile, Clipboard };
+
+// Page `page` on `painter` through the printer path, as every painter output draws it (files,
+// clipboard pictures, print jobs): positions from the device point (clipLeft, clipTop) of `g`,
+// which lands on the painter's origin, and nothing outside `clip`.
+void paintPage(const Document& doc, int page, const PrinterGeometry& g, int clipLeft, int clipTop,
+               QPainter& painter, const QRect& clip);
 
 // A virtual printer of `dpi` dots per inch both ways with the paper and margins of `g`: what a
 // picture made at that resolution is drawn on.

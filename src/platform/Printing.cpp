@@ -1,7 +1,6 @@
 #include "platform/Printing.h"
 
-#include "plot/PageRenderer.h"
-#include "plot/PainterCanvas.h"
+#include "app/PageOutput.h"
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -62,14 +61,7 @@ std::optional<Error> printPages(const Document& doc, const QList<int>& pages, QP
         const PrinterGeometry g = printerGeometry(printer);
         // The painter's origin is the printable area's corner, as the printer path expects.
         painter.save();
-        painter.setClipRect(QRect(QPoint(0, 0), g.printable));
-        {
-            PainterCanvas canvas(painter);
-            PageRenderer::render(doc, page,
-                                 OutputContext::printer(g.dpiX, g.dpiY, g.offsetX, g.offsetY),
-                                 canvas, {}, g.paper);
-            canvas.flush();
-        }
+        paintPage(doc, page, g, g.offsetX, g.offsetY, painter, QRect(QPoint(0, 0), g.printable));
         painter.restore();
     }
     if (!painter.end())
