@@ -141,13 +141,6 @@ void Session::setSelection(const Selection& s) {
     notify(ChangeSelection);
 }
 
-void Session::clearPageSelection() {
-    Selection s = selection_;
-    s.textKind = SelTextKind::None;
-    s.SelText = s.SelShape = s.SelImage = s.SelLegend = s.SelPlot = -1;
-    setSelection(s);
-}
-
 void Session::setViewport(QSize paintBox, double screenDpi) {
     paintBox_ = QSize(std::max(1, paintBox.width()), std::max(1, paintBox.height()));
     if (screenDpi > 0 && std::isfinite(screenDpi))

@@ -85,7 +85,6 @@ class Session : public QObject {
 
     const Selection& selection() const { return selection_; }
     void setSelection(const Selection& s);
-    void clearPageSelection();
 
     // The view: page device units -> paint-box pixels.
     const TDrawProps& scrDrawProps() const { return scr_; }

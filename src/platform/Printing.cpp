@@ -4,7 +4,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <algorithm>
 
 namespace corvix {
 
@@ -67,31 +66,6 @@ std::optional<Error> printPages(const Document& doc, const QList<int>& pages, QP
     if (!painter.end())
         return makeError(texts::printJobFailed());
     return std::nullopt;
-}
-
-QList<int> pagesToPrint(PrintChoice choice, int from, int to, int currentPage, int pageCount) {
-    QList<int> out;
-    if (pageCount <= 0)
-        return out;
-    switch (choice) {
-    case PrintChoice::All:
-        for (int i = 0; i < pageCount; ++i)
-            out << i;
-        break;
-    case PrintChoice::Selection:
-    case PrintChoice::CurrentPage:
-        out << std::clamp(currentPage, 0, pageCount - 1);
-        break;
-    case PrintChoice::Range: {
-        // A range of 0..0 is Qt's "no range chosen": all pages.
-        const int first = from <= 0 ? 1 : from;
-        const int last = to <= 0 ? pageCount : std::min(to, pageCount);
-        for (int i = first; i <= last; ++i)
-            out << i - 1;
-        break;
-    }
-    }
-    return out;
 }
 
 } // namespace corvix

@@ -25,9 +25,4 @@ void configureAsVirtualPrinter(QPrinter& printer, const PrinterGeometry& portrai
 // the last page. An error when the job cannot start or a page cannot be begun.
 std::optional<Error> printPages(const Document& doc, const QList<int>& pages, QPrinter& printer);
 
-// The pages a print dialog's choice stands for: all, the current one (also the selection),
-// or a range from..to counted from 1 and cut to the document.
-enum class PrintChoice { All, Selection, CurrentPage, Range };
-QList<int> pagesToPrint(PrintChoice choice, int from, int to, int currentPage, int pageCount);
-
 } // namespace corvix

@@ -1,5 +1,5 @@
-// Printing: one job whose pages keep their own orientation, drawn by the printer path, and
-// the pages a print dialog's choice stands for.
+// Printing: one job whose pages keep their own orientation, drawn by the printer path, and the
+// printer's geometry asked at either orientation.
 #include "platform/Printing.h"
 #include "ports/VirtualPrinter.h"
 #include <QFile>
@@ -96,22 +96,4 @@ TEST(Printing, GeometryAtAnOrientationIsAQuestion) {
             NewOrientation(printer, start);
         }
     }
-}
-
-TEST(Printing, PagesAChoiceStandsFor) {
-    struct Case {
-        PrintChoice choice;
-        int from, to, current, count;
-        QList<int> pages;
-    };
-    const Case cases[] = {
-        {PrintChoice::All, 0, 0, 1, 3, {0, 1, 2}},   {PrintChoice::Selection, 0, 0, 1, 3, {1}},
-        {PrintChoice::CurrentPage, 0, 0, 2, 3, {2}}, {PrintChoice::Range, 2, 3, 0, 3, {1, 2}},
-        {PrintChoice::Range, 2, 9, 0, 3, {1, 2}}, // cut to the document
-        {PrintChoice::Range, 0, 0, 0, 2, {0, 1}}, // no range given
-        {PrintChoice::Range, 3, 2, 0, 3, {}},        {PrintChoice::All, 0, 0, 0, 0, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(pagesToPrint(c.choice, c.from, c.to, c.current, c.count), c.pages)
-            << int(c.choice) << " " << c.from << ".." << c.to;
 }

@@ -11,24 +11,6 @@
 
 namespace corvix {
 
-QString ExportChoice::filter() const {
-    switch (format) {
-    case Svg:
-        return QStringLiteral("SVG Picture (*.svg);;All files (*)");
-    case Png:
-        return QStringLiteral("PNG Picture (*.png);;All files (*)");
-    case Emf:
-        return QStringLiteral("Enhanced Metafile (*.emf);;All files (*)");
-    default:
-        return QStringLiteral("PDF Document (*.pdf);;All files (*)");
-    }
-}
-
-QString ExportChoice::extension() const {
-    static const char* const kExtensions[] = {".pdf", ".svg", ".png", ".emf"};
-    return QLatin1String(kExtensions[format >= Pdf && format <= Emf ? format : Pdf]);
-}
-
 TExportForm::TExportForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("ExportForm"));
     setWindowTitle(QStringLiteral("Export Pages"));

@@ -1,6 +1,7 @@
 #pragma once
 // "Export Pages": the format of the file (PDF, SVG, PNG, enhanced metafile), which pages a
 // PDF takes, and the resolution of a PNG. The file name is asked for afterwards.
+#include "app/OutputCommands.h" // ExportChoice
 #include "ui/dialogs/TransferDialog.h"
 #include <optional>
 
@@ -10,17 +11,6 @@ class QRadioButton;
 class QSpinBox;
 
 namespace corvix {
-
-struct ExportChoice {
-    enum Format { Pdf = 0, Svg = 1, Png = 2, Emf = 3 };
-    int format = Pdf;
-    bool allPages = false; // PDF only; the other formats hold the current page
-    int dpi = 150;         // PNG only
-    // The file dialog's filter and the extension of the chosen format.
-    QString filter() const;
-    QString extension() const;
-    friend bool operator==(const ExportChoice&, const ExportChoice&) = default;
-};
 
 class TExportForm : public TransferDialog {
     Q_OBJECT

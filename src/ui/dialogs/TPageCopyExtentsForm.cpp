@@ -13,34 +13,6 @@
 
 namespace corvix {
 
-PageCopyExtents PageCopyExtents::of(const TPlotPage& page) {
-    PageCopyExtents v;
-    v.XMin = page.XMin;
-    v.YMin = page.YMin;
-    v.XMax = page.XMax;
-    v.YMax = page.YMax;
-    v.L = page.L;
-    v.T = page.T;
-    v.R = page.R;
-    v.B = page.B;
-    v.Rotate = page.Rotate;
-    v.PageExtents = page.PageExtents != 0;
-    return v;
-}
-
-void PageCopyExtents::storeInto(TPlotPage& page) const {
-    page.XMin = XMin;
-    page.YMin = YMin;
-    page.XMax = XMax;
-    page.YMax = YMax;
-    page.L = L;
-    page.T = T;
-    page.R = R;
-    page.B = B;
-    page.Rotate = Rotate;
-    page.PageExtents = PageExtents ? 1 : 0;
-}
-
 namespace {
 
 // The paper at the dialog's scale with the copied area hatched.

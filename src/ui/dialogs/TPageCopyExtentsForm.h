@@ -2,7 +2,7 @@
 // "Clipboard Page Properties": which area of a page a clipboard copy (and the metafile
 // export) takes: the whole printable area, or set edges in millimetres, each of which may
 // come from the page's objects instead; and whether the copy is turned 90 degrees left.
-#include "model/TPlotPage.h"
+#include "app/OutputCommands.h" // PageCopyExtents, PageCopyPicture
 #include "ports/Ports.h"
 #include "ui/dialogs/TransferDialog.h"
 #include <QRectF>
@@ -14,24 +14,6 @@ class QRadioButton;
 class QSpinBox;
 
 namespace corvix {
-
-// The page's clipboard-page properties as the dialog edits them.
-struct PageCopyExtents {
-    int XMin = 0, YMin = 0, XMax = 0, YMax = 0; // mm
-    bool L = false, T = false, R = true, B = true;
-    bool Rotate = false;
-    bool PageExtents = false;
-    static PageCopyExtents of(const TPlotPage& page);
-    void storeInto(TPlotPage& page) const;
-    friend bool operator==(const PageCopyExtents&, const PageCopyExtents&) = default;
-};
-
-// What the dialog's picture shows, all in millimetres from the paper's top-left corner.
-struct PageCopyPicture {
-    QSizeF paper;     // the physical page
-    QRectF printable; // the printer's printable area
-    QRectF objects;   // the page's objects together (empty when it has none)
-};
 
 class TPageCopyExtentsForm : public TransferDialog {
     Q_OBJECT

@@ -6,14 +6,14 @@
 #include "app/FileHistory.h"
 #include "app/HandOverCommands.h"
 #include "app/ImageCommands.h"
-#include "app/PageOutput.h"
+#include "app/OutputCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TextCommands.h"
 #include "app/Texts.h"
 #include "base/Rounding.h"
 #include "data/CurveFit.h"
 #include "io/DefaultTemplate.h"
-#include "platform/Printing.h"
+#include "platform/QtPrinterPort.h"
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/QtDialogPorts.h"
 #include "ui/dialogs/TExportForm.h"
@@ -22,21 +22,18 @@
 #include "ui/dialogs/TPictureForm.h"
 #include "ui/dialogs/TShapeForm.h"
 #include "ui/main/Icons.h"
+#include "ui/main/QtPrintPort.h"
+#include "ui/main/WaitCursor.h"
 #include <QAction>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
@@ -46,7 +43,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cstdio>
 
 namespace corvix {
 
@@ -67,6 +63,7 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     settings_ = std::make_unique<QSettingsStore>();
     clipboard_ = std::make_unique<QtClipboardPort>();
     fileDialogs_ = std::make_unique<QtFileDialogPort>(this);
+    print_ = std::make_unique<QtPrintPort>(*printer_, this);
     setObjectName(QStringLiteral("MainForm"));
     resize(1000, 760);
 
@@ -383,8 +380,8 @@ void TMainForm::SetMenus() {
 void TMainForm::fileCommand(const std::function<void(FileContext&)>& command, bool showWholePage) {
     FileContext c{*session_, *prompter_, *fileDialogs_, history_};
     command(c);
+    // The caption follows the session's notice of the file's name.
     UpdateFileHistoryMenu();
-    SetCaption();
     if (showWholePage)
         Page1Click();
 }
@@ -524,203 +521,89 @@ TImportForm* TMainForm::ImportForm() {
 }
 
 void TMainForm::CreateFilesfromBatch1Click() {
+    // The wait cursor from the accepted import format to the end of the run.
+    std::optional<WaitCursor> wait;
     BatchUi ui;
-    ui.importFormat = [this]() {
+    ui.importFormat = [this, &wait]() {
         TImportForm* form = ImportForm();
         form->setBatchMode(true);
         const std::optional<ImportSettings> s = form->run(true);
         form->setBatchMode(false);
         if (s)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            wait.emplace();
         return s;
     };
     ui.saveMetafile = [this](const QString& path) -> std::optional<Error> {
         // The page view shows each document of the run as its metafile is written.
         paintBox_->repaint();
-        const int page = session_->currentPage();
-        const Outcome<void> r =
-            SaveMetafile(session_->doc(), page, session_->pageGeometry(page), path);
+        const Outcome<void> r = writePageMetafile(*session_, path);
         if (!r.ok())
             return r.error();
         return std::nullopt;
     };
     fileCommand([&](FileContext& c) {
         corvix::CreateFilesfromBatch1Click(c, ui, seriesTemplates_);
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        wait.reset();
     });
 }
 
+OutputPorts TMainForm::outputPorts() {
+    return OutputPorts{*session_, *prompter_, *fileDialogs_, *clipboard_,
+                       [](const std::function<void()>& work) {
+                           WaitCursor wait;
+                           work();
+                       }};
+}
+
+void TMainForm::showStatus(const QString& text) {
+    if (!text.isEmpty())
+        statusPanels_[1]->setText(text);
+}
+
 void TMainForm::SaveMetafile1Click() {
-    const std::optional<QString> chosen = fileDialogs_->saveFile(
-        QStringLiteral("Export Enhanced Metafile"),
-        QStringLiteral("Enhanced Metafile (*.emf);;All files (*)"), dialogDirectory(*session_));
-    if (!chosen)
-        return;
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".emf");
-    const int page = session_->currentPage();
-    const Outcome<void> r = SaveMetafile(session_->doc(), page, session_->pageGeometry(page), path);
-    if (!r.ok())
-        prompter_->error(r.error().text, r.error().helpTopic);
-    else
-        statusPanels_[1]->setText(QStringLiteral("Written %1").arg(QDir::toNativeSeparators(path)));
+    OutputPorts ports = outputPorts();
+    showStatus(corvix::SaveMetafile1Click(ports));
 }
 
 void TMainForm::ExportPages1Click() {
-    if (!exportForm_) {
-        exportForm_ = new TExportForm(this);
-        exportForm_->setChoice(ExportChoice(), session_->doc().pages().size());
-    }
-    const std::optional<ExportChoice> choice = exportForm_->run(session_->doc().pages().size());
-    if (!choice)
-        return;
-    const std::optional<QString> chosen = fileDialogs_->saveFile(
-        QStringLiteral("Export Pages"), choice->filter(), dialogDirectory(*session_));
-    if (!chosen)
-        return;
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += choice->extension();
-    QList<int> pages;
-    if (choice->allPages)
-        for (int i = 0; i < session_->doc().pages().size(); ++i)
-            pages << i;
-    else
-        pages << session_->currentPage();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Outcome<void> r = exportPages(session_->doc(), pages, *printer_, path, choice->dpi);
-    QApplication::restoreOverrideCursor();
-    if (!r.ok())
-        prompter_->error(r.error().text, r.error().helpTopic);
-    else
-        statusPanels_[1]->setText(QStringLiteral("Written %1").arg(QDir::toNativeSeparators(path)));
+    OutputPorts ports = outputPorts();
+    showStatus(corvix::ExportPages1Click(ports, [this](int pageCount) {
+        if (!exportForm_) {
+            exportForm_ = new TExportForm(this);
+            exportForm_->setChoice(ExportChoice(), pageCount);
+        }
+        return exportForm_->run(pageCount);
+    }));
 }
 
 void TMainForm::CopytoClipboard1Click() {
-    const int page = session_->currentPage();
-    const Outcome<void> r =
-        CopyPagetoClipboard(session_->doc(), page, session_->pageGeometry(page), *clipboard_);
-    if (!r.ok())
-        prompter_->error(r.error().text, r.error().helpTopic);
+    OutputPorts ports = outputPorts();
+    corvix::CopytoClipboard1Click(ports);
 }
 
 void TMainForm::CopyAllPagestoClipboardClick() {
-    // Every page as one PDF for programs that take documents, and the first page's pictures
-    // for those that take one picture.
-    QList<int> pages;
-    for (int i = 0; i < session_->doc().pages().size(); ++i)
-        pages << i;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Outcome<QByteArray> pdf = pagesPdf(session_->doc(), pages, *printer_);
-    const Outcome<PagePicture> first =
-        pageClipboardPicture(session_->doc(), 0, session_->pageGeometry(0));
-    QApplication::restoreOverrideCursor();
-    if (!pdf.ok()) {
-        prompter_->error(pdf.error().text, pdf.error().helpTopic);
-        return;
-    }
-    if (first.ok())
-        clipboard_->setPictures(pdf.value(), first.value().emf, first.value().svg,
-                                first.value().png);
-    else
-        clipboard_->setPictures(pdf.value(), QByteArray(), QByteArray(), QByteArray());
+    OutputPorts ports = outputPorts();
+    corvix::CopyAllPagestoClipboardClick(ports);
 }
 
 void TMainForm::PageCopyExtents1Click() {
-    const int page = session_->currentPage();
-    const PrinterGeometry g = session_->pageGeometry(page);
-    PageCopyPicture picture;
-    const double mmX = 25.4 / g.dpiX, mmY = 25.4 / g.dpiY;
-    picture.paper = QSizeF(g.paper.width() * mmX, g.paper.height() * mmY);
-    picture.printable = QRectF(g.offsetX * mmX, g.offsetY * mmY, g.printable.width() * mmX,
-                               g.printable.height() * mmY);
-    if (const std::optional<QRect> o = pageObjectExtents(session_->doc(), page, g))
-        picture.objects =
-            QRectF(o->left() * mmX, o->top() * mmY, o->width() * mmX, o->height() * mmY);
-    TPageCopyExtentsForm form(*prompter_, this);
-    const std::optional<PageCopyExtents> v =
-        form.run(PageCopyExtents::of(session_->page()), picture);
-    if (!v || *v == PageCopyExtents::of(session_->page()))
-        return;
-    session_->edit(ChangeContent, [&](Document& d) { v->storeInto(d.pages()[page]); });
-}
-
-std::unique_ptr<QPrinter> TMainForm::virtualQPrinter() {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    configureAsVirtualPrinter(*printer, printer_->geometry(Orientation::Portrait));
-    return printer;
+    OutputPorts ports = outputPorts();
+    corvix::PageCopyExtents1Click(
+        ports, [this](const PageCopyExtents& values, const PageCopyPicture& picture) {
+            TPageCopyExtentsForm form(*prompter_, this);
+            return form.run(values, picture);
+        });
 }
 
 void TMainForm::Print1Click() {
-    auto* port = dynamic_cast<QtPrinterPort*>(printer_.get());
-    QPrinter* printer = port ? port->qprinter() : nullptr;
-    std::unique_ptr<QPrinter> virtualJob;
-    if (!printer) {
-        // Without a printer the job goes to a PDF file laid out like the virtual printer.
-        virtualJob = virtualQPrinter();
-        const QString& name = session_->doc().FileName;
-        virtualJob->setOutputFileName(
-            name.isEmpty() ? QDir::home().filePath(QStringLiteral("Corvix.pdf"))
-                           : QFileInfo(name).absoluteDir().filePath(
-                                 QFileInfo(name).completeBaseName() + QStringLiteral(".pdf")));
-        printer = virtualJob.get();
-    }
-    // The dialog opens on the page shown; the job turns the printer for each page.
-    NewOrientation(*printer, session_->page().Orientation);
-    const int count = session_->doc().pages().size();
-    QPrintDialog dialog(printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
-                      QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintToFile);
-    dialog.setMinMax(1, count);
-    dialog.setFromTo(1, count);
-    dialog.setPrintRange(QAbstractPrintDialog::Selection); // the page shown
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    PrintChoice choice = PrintChoice::All;
-    switch (dialog.printRange()) {
-    case QAbstractPrintDialog::Selection:
-        choice = PrintChoice::Selection;
-        break;
-    case QAbstractPrintDialog::CurrentPage:
-        choice = PrintChoice::CurrentPage;
-        break;
-    case QAbstractPrintDialog::PageRange:
-        choice = PrintChoice::Range;
-        break;
-    default:
-        break;
-    }
-    const QList<int> pages = pagesToPrint(choice, printer->fromPage(), printer->toPage(),
-                                          session_->currentPage(), count);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<Error> e = printPages(session_->doc(), pages, *printer);
-    QApplication::restoreOverrideCursor();
-    if (e)
-        prompter_->error(e->text, e->helpTopic);
+    OutputPorts ports = outputPorts();
+    corvix::Print1Click(ports, *print_);
 }
 
 void TMainForm::PrinterSetup1Click() {
-    auto* port = dynamic_cast<QtPrinterPort*>(printer_.get());
-    QPrinter* printer = port ? port->qprinter() : nullptr;
-    std::unique_ptr<QPrinter> virtualSetup;
-    if (!printer) {
-        // The virtual printer's paper is fixed; its orientation is what can be set.
-        virtualSetup = virtualQPrinter();
-        printer = virtualSetup.get();
-    }
-    // The dialog opens on the page shown.
-    NewOrientation(*printer, session_->page().Orientation);
-    QPageSetupDialog dialog(printer, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
-    const int page = session_->currentPage();
-    session_->edit(
-        ChangeContent,
-        [&](Document& d) { d.pages()[page].Orientation = std::uint8_t(orientation); }, false);
-    Page1Click();
+    OutputPorts ports = outputPorts();
+    if (corvix::PrinterSetup1Click(ports, *print_))
+        Page1Click();
 }
 
 void TMainForm::Import1Click() {
@@ -731,10 +614,10 @@ void TMainForm::Import1Click() {
     const std::optional<ImportSettings> settings = ImportForm()->run(true);
     if (!settings)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Outcome<DataReadResult> read =
-        importDataFile(*session_, *settings, *path, seriesTemplates_);
-    QApplication::restoreOverrideCursor();
+    const Outcome<DataReadResult> read = [&] {
+        WaitCursor wait;
+        return importDataFile(*session_, *settings, *path, seriesTemplates_);
+    }();
     if (!read.ok()) {
         // The sets read before a file error stay in the document.
         prompter_->error(read.error().text, read.error().helpTopic);
@@ -792,25 +675,18 @@ void TMainForm::Text1Click() {
 }
 
 void TMainForm::processStartArgs() {
-    if (startArgs_.any) {
-        rebuildTabs();
-        QStringList notes;
-        if (!startArgs_.documentPath.isEmpty()) {
-            FileContext c{*session_, *prompter_, *fileDialogs_, history_};
+    if (!startArgs_.documentPath.isEmpty()) {
+        // Tabs and caption follow the session's notices; the command shows the whole page.
+        fileCommand([this](FileContext& c) {
             const bool read = Open1Click(c, startArgs_.documentPath);
             // With the hand-over word the document is a template: it stays untitled, so
             // that the filled-in result is not saved over it by accident.
             if (read && startArgs_.handOver)
                 session_->setFileState(QString(), false);
-            UpdateFileHistoryMenu();
-        }
-        if (!notes.isEmpty()) {
-            statusPanels_[1]->setText(notes.join(QLatin1Char(' ')));
-            std::fprintf(stderr, "corvix: %s\n", qPrintable(notes.join(QLatin1Char(' '))));
-        }
+        });
+    } else {
+        Page1Click();
     }
-    Page1Click();
-    SetCaption();
     if (startArgs_.handOver)
         getHandedOverData();
 }

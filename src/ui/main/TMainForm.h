@@ -5,11 +5,11 @@
 #include "app/Commands.h"
 #include "app/DataCommands.h"
 #include "app/FileCommands.h"
+#include "app/OutputCommands.h"
 #include "app/Session.h"
 #include "data/TPlotData.h"
 #include "platform/QSettingsStore.h"
 #include "platform/QtClipboardPort.h"
-#include "platform/QtPrinterPort.h"
 #include "ui/main/PageView.h"
 #include "ui/main/QtFilePorts.h"
 #include "ui/main/QtPorts.h"
@@ -73,7 +73,7 @@ class TMainForm : public QMainWindow {
     void Image1Click();
     void showFitMessages(const DataReadResult& read);
     void Undo1Click();
-    // Runs a document command of the File menu, then refreshes history and caption; the
+    // Runs a document command of the File menu, then refreshes the history menu; the
     // commands that bring in another document also show its whole page (saving keeps the view).
     void fileCommand(const std::function<void(FileContext&)>& command, bool showWholePage = true);
     void UpdateFileHistoryMenu();
@@ -118,8 +118,10 @@ class TMainForm : public QMainWindow {
     void StatusBarResize();
     void scrollBarAction(Qt::Orientation o, int action);
     void processStartArgs();
-    // Without a system printer: a PDF job laid out like the virtual printer, portrait.
-    std::unique_ptr<QPrinter> virtualQPrinter();
+    // The ports the output commands run on, with the wait cursor over long work.
+    OutputPorts outputPorts();
+    // The status line's message, kept when `text` is empty.
+    void showStatus(const QString& text);
 
     std::unique_ptr<PrinterPort> printer_;
     std::unique_ptr<Session> session_;
@@ -127,6 +129,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<QSettingsStore> settings_;
     std::unique_ptr<QtClipboardPort> clipboard_;
     std::unique_ptr<QtFileDialogPort> fileDialogs_;
+    std::unique_ptr<PrintPort> print_;
     TImportForm* importForm_ = nullptr;
     TExportForm* exportForm_ = nullptr;
     SeriesTemplateList seriesTemplates_;
