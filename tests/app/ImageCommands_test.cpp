@@ -1,6 +1,7 @@
 // Insert > Image...: the open dialog and its filter, placement at the view centre (whole
 // millimetres or the page grid), the size from the picture's ratio, one undo step, the
 // selection, and a file that cannot be shown.
+#include "app/FakePorts.h"
 #include "app/ImageCommands.h"
 #include "io/PictureLoader.h"
 #include "ports/VirtualPrinter.h"
@@ -12,27 +13,8 @@ using namespace corvix;
 
 namespace {
 
-struct FakePrompter : Prompter {
-    QStringList errors;
-    void error(const QString& text, int) override { errors << text; }
-    void warning(const QString&, int) override {}
-    void information(const QString&, int) override {}
-    Button confirm(const QString&, Buttons, int) override { return Button::Cancel; }
-};
-
-struct FakeFiles : FileDialogPort {
-    std::optional<QString> answer;
-    QString filter;
-    int calls = 0;
-    std::optional<QString> openFile(const QString&, const QString& f, const QString&) override {
-        ++calls;
-        filter = f;
-        return answer;
-    }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
+using corvix::testing::FakeFiles;
+using corvix::testing::FakePrompter;
 
 struct ImageCommandsFixture : ::testing::Test {
     VirtualPrinter printer; // 600 dpi

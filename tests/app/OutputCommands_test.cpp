@@ -1,6 +1,7 @@
 // The output commands over fake ports and the virtual printer: the metafile export and the
 // export of pages, the clipboard copies, the clipboard page properties, printing and the
 // printer setup, each with its cancelled dialogs and its errors.
+#include "app/FakePorts.h"
 #include "app/OutputCommands.h"
 #include "ports/VirtualPrinter.h"
 #include <QDir>
@@ -12,26 +13,8 @@ using namespace corvix;
 
 namespace {
 
-struct FakePrompter : Prompter {
-    QStringList errors;
-    void error(const QString& text, int) override { errors << text; }
-    void warning(const QString&, int) override {}
-    void information(const QString&, int) override {}
-    Button confirm(const QString&, Buttons, int) override { return Button::Cancel; }
-};
-
-struct FakeFiles : FileDialogPort {
-    std::optional<QString> answer;
-    QStringList filters;
-    std::optional<QString> openFile(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString&, const QString& filter,
-                                    const QString&) override {
-        filters << filter;
-        return answer;
-    }
-};
+using corvix::testing::FakeFiles;
+using corvix::testing::FakePrompter;
 
 struct FakeClipboard : ClipboardPort {
     QByteArray pdf, emf, svg, png;
