@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -178,4 +181,37 @@ TEST_F(OutputFixture, PageTabsShowEachPageWithItsOwnView) {
     form->TabControl()->setCurrentIndex(0);
     EXPECT_EQ(form->session().currentPage(), 0);
     EXPECT_EQ(form->session().view(), zoomed) << "the page's own view comes back";
+}
+
+// Without a system printer the print and setup dialogs work on a PDF job laid out like the
+// virtual printer, opened on the page shown; the setup's orientation becomes the page's.
+TEST_F(OutputFixture, PrintAndSetupDialogsOpenOnThePageShown) {
+    form->session().edit(ChangeContent, [](Document& d) { d.pages()[0].Orientation = 1; });
+    QString outputFile;
+    bool landscape = false;
+    whenModal<QPrintDialog>([&](QPrintDialog* dlg) {
+        outputFile = dlg->printer()->outputFileName();
+        landscape = dlg->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+        dlg->reject();
+    });
+    form->action(Cmd::Print)->trigger();
+    EXPECT_EQ(outputFile, namePrintFile(form->session().doc()));
+    EXPECT_TRUE(landscape);
+
+    whenModal<QPageSetupDialog>([&](QPageSetupDialog* dlg) {
+        landscape = dlg->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+        auto* portrait = dlg->findChild<QRadioButton*>(QStringLiteral("portrait"));
+        if (!portrait) {
+            ADD_FAILURE() << "no portrait button";
+            dlg->reject();
+            return;
+        }
+        portrait->click();
+        dlg->accept();
+    });
+    form->action(Cmd::PrinterSetup)->trigger();
+    EXPECT_TRUE(landscape) << "opened on the page shown";
+    EXPECT_EQ(form->session().page().Orientation, 0) << "the orientation chosen";
+    EXPECT_EQ(form->session().view().Right, form->session().pageGeometry().paper.width())
+        << "the whole page shown again";
 }
