@@ -1,6 +1,7 @@
 #include "app/HandOverCommands.h"
 
 #include "data/CurveFit.h"
+#include "model/Renumber.h"
 
 namespace corvix {
 
@@ -49,15 +50,14 @@ HandOverResult GetMarrickData(Session& session, ClipboardPort& clipboard, Prompt
         removeDataSetsBeyondTables(sets, text);
         result.dataSetsRemoved = static_cast<int>(before - sets.size());
     }
+    const int kept = static_cast<int>(sets.size());
     session.edit(ChangeContent | ChangeData,
                  [&sets](Document& d) { d.plotDatas() = std::move(sets); });
     // A selected data set that was deleted is selected no more.
-    if (session.selection().SelPlotData >= session.doc().plotDatas().size()) {
-        Selection s = session.selection();
-        s.SelPlotData = -1;
-        s.SelSeries = -1;
-        session.setSelection(s);
-    }
+    Selection s = session.selection();
+    renumberSelection(s, session.currentPage(),
+                      {RenumberedList::DataSets, -1, ListChange::truncated(kept)});
+    session.setSelection(s);
 
     result.status = HandOverStatus::Taken;
     result.tables = applied.tables;

@@ -1,8 +1,8 @@
 #include "app/ImageCommands.h"
 
-#include "base/Rounding.h"
 #include "base/Units.h"
 #include "io/PictureLoader.h"
+#include "model/Snap.h"
 #include <cmath>
 
 namespace corvix {
@@ -10,12 +10,6 @@ namespace corvix {
 namespace {
 
 constexpr double kInsertWidthMm = 50.0;
-
-double placeMm(double v, const DocumentSettings& s) {
-    if (s.SnapPicture && s.Precision > 0 && std::isfinite(s.Precision))
-        return roundEven(v / s.Precision) * s.Precision;
-    return roundEven(v);
-}
 
 } // namespace
 
@@ -38,8 +32,8 @@ TPlotImage placeInsertImage(const Session& session, TPlotImage image) {
     const DocumentSettings& s = session.doc().settings;
     const PrinterGeometry g = session.pageGeometry();
     const ViewWindow& v = session.view();
-    image.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), s);
-    image.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), s);
+    image.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), s, SnapKind::Picture);
+    image.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), s, SnapKind::Picture);
     image.Ratio = TPlotImage::pictureRatio(image.Picture);
     image.Width = kInsertWidthMm;
     image.Height = kInsertWidthMm * image.Ratio;

@@ -3,6 +3,7 @@
 // screen mapping, and the undo stack. Every command goes through edit().
 #include "base/TDrawProps.h"
 #include "model/Document.h"
+#include "model/Selection.h"
 #include "model/Undo.h"
 #include "ports/Ports.h"
 #include <QList>
@@ -23,24 +24,6 @@ enum ChangeFlag : unsigned {
     ChangeFile = 1u << 6,      // file name or modified state
     ChangeUndo = 1u << 7,      // undo stack only: nothing drawn changed
     ChangeAll = 0xFFFFu,
-};
-
-enum class SelTextKind { None, Page, XTitle, YTitle };
-
-struct Selection {
-    SelTextKind textKind = SelTextKind::None;
-    int SelText = -1; // index of the page's text box, or of the plot whose title is selected
-    int SelShape = -1;
-    int SelImage = -1;
-    int SelLegend = -1;
-    int SelPlot = -1;
-    int SelPlotData = -1;
-    int SelSeries = -1;
-    bool empty() const {
-        return textKind == SelTextKind::None && SelShape < 0 && SelImage < 0 && SelLegend < 0 &&
-               SelPlot < 0 && SelPlotData < 0 && SelSeries < 0;
-    }
-    friend bool operator==(const Selection&, const Selection&) = default;
 };
 
 class Session : public QObject {

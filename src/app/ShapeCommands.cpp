@@ -1,37 +1,25 @@
 #include "app/ShapeCommands.h"
 
-#include "base/Rounding.h"
 #include "base/Units.h"
+#include "model/Snap.h"
 #include "plot/ShapeDrawing.h"
-#include "plot/TextBoxDrawing.h"
 #include <algorithm>
 #include <cmath>
 
 namespace corvix {
-
-namespace {
-
-// A page position of the new shape: whole millimetres, or the page grid when shapes snap.
-double placeMm(double v, const DocumentSettings& s) {
-    if (s.SnapShape && s.Precision > 0 && std::isfinite(s.Precision))
-        return roundEven(v / s.Precision) * s.Precision;
-    return roundEven(v);
-}
-
-} // namespace
 
 TGShape newInsertShape(const Session& session) {
     const Document& doc = session.doc();
     TGShape shape;
     const PrinterGeometry g = session.pageGeometry();
     const ViewWindow& v = session.view();
-    shape.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), doc.settings);
-    shape.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), doc.settings);
+    shape.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), doc.settings, SnapKind::Shape);
+    shape.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), doc.settings, SnapKind::Shape);
     const TPlotPage& page = session.page();
     if (!page.Plots.isEmpty()) {
         const int sel = session.selection().SelPlot;
         shape.Plot = sel >= 0 && sel < page.Plots.size() ? sel : 0;
-        const QPointF o = plotOrigin(page.Plots.at(shape.Plot));
+        const QPointF o = page.Plots.at(shape.Plot).origin();
         shape.XOrig -= o.x();
         shape.YOrig -= o.y();
     }

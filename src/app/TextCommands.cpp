@@ -1,36 +1,25 @@
 #include "app/TextCommands.h"
 
-#include "base/Rounding.h"
 #include "base/Units.h"
+#include "model/Snap.h"
 #include "plot/TextBoxDrawing.h"
 #include <algorithm>
 #include <cmath>
 
 namespace corvix {
 
-namespace {
-
-// A page position of the new box: whole millimetres, or the page grid when text snaps.
-double placeMm(double v, const DocumentSettings& s) {
-    if (s.SnapText && s.Precision > 0 && std::isfinite(s.Precision))
-        return roundEven(v / s.Precision) * s.Precision;
-    return roundEven(v);
-}
-
-} // namespace
-
 TTextBox newInsertTextBox(const Session& session) {
     const Document& doc = session.doc();
     TTextBox box(QString(), doc.settings.DefaultTextFont);
     const PrinterGeometry g = session.pageGeometry();
     const ViewWindow& v = session.view();
-    box.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), doc.settings);
-    box.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), doc.settings);
+    box.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), doc.settings, SnapKind::Text);
+    box.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), doc.settings, SnapKind::Text);
     const TPlotPage& page = session.page();
     if (!page.Plots.isEmpty()) {
         const int sel = session.selection().SelPlot;
         box.Plot = sel >= 0 && sel < page.Plots.size() ? sel : 0;
-        const QPointF o = plotOrigin(page.Plots.at(box.Plot));
+        const QPointF o = page.Plots.at(box.Plot).origin();
         box.XOrig -= o.x();
         box.YOrig -= o.y();
     }

@@ -55,26 +55,6 @@ bool TDataArray::IsOnPage(int page) const {
     return false;
 }
 
-void TDataArray::PageDeleted(int page) {
-    QList<TPlotRef> kept;
-    for (const TPlotRef& r : std::as_const(Plots)) {
-        if (r.Page == page)
-            continue;
-        kept.append(r.Page > page ? TPlotRef(r.Page - 1, r.Plot) : r);
-    }
-    Plots = kept;
-}
-
-void TDataArray::PlotDeleted(int page, int plot) {
-    QList<TPlotRef> kept;
-    for (const TPlotRef& r : std::as_const(Plots)) {
-        if (r.Page == page && r.Plot == plot)
-            continue;
-        kept.append(r.Page == page && r.Plot > plot ? TPlotRef(r.Page, r.Plot - 1) : r);
-    }
-    Plots = kept;
-}
-
 void TDataArray::TakeNameFromFirstRow() {
     if (FirstRow)
         Name = cell(0);

@@ -68,9 +68,6 @@ class TDataArray {
 
     bool IsInPlot(int page, int plot) const;
     bool IsOnPage(int page) const;
-    // Drops references to the deleted page or plot and moves later ones down by one.
-    void PageDeleted(int page);
-    void PlotDeleted(int page, int plot);
     // With FirstRow set, Name becomes the text of cell 0.
     void TakeNameFromFirstRow();
 

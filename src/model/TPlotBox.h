@@ -10,6 +10,7 @@
 #include "base/TDrawProps.h"
 #include "base/Types.h"
 #include "model/TTextBox.h"
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 
@@ -82,6 +83,8 @@ class TPlotBox {
     bool isPolar() const { return Type == plotPolar; }
     double XOrig() const { return static_cast<double>(DrawProps.XOffset); }
     double YOrig() const { return static_cast<double>(DrawProps.YOffset); }
+    // The origin in page millimetres: the page position held in the mapping's offsets.
+    QPointF origin() const { return QPointF(XOrig(), YOrig()); }
     void setOrigin(double x, double y);
 
     // Scales from the ranges and the size (1.0 for an empty range); a polar plot gets

@@ -24,7 +24,7 @@ int boxOutlineStyle(int style, const OutputContext& ctx) {
 
 QPointF shapeAttachmentOrigin(const TGShape& shape, const TPlotPage& p) {
     if (shape.Plot > -1 && shape.Plot < p.Plots.size())
-        return plotOrigin(p.Plots.at(shape.Plot));
+        return p.Plots.at(shape.Plot).origin();
     return QPointF(0, 0);
 }
 

@@ -102,14 +102,9 @@ CanvasFont textBoxCanvasFont(const TFont& font, int angle, const OutputContext& 
     return f;
 }
 
-QPointF plotOrigin(const TPlotBox& plot) {
-    return QPointF(static_cast<double>(plot.DrawProps.XOffset),
-                   static_cast<double>(plot.DrawProps.YOffset));
-}
-
 QPointF attachmentOrigin(const TTextBox& box, const TPlotPage& p) {
     if (box.Plot > -1 && box.Plot < p.Plots.size())
-        return plotOrigin(p.Plots.at(box.Plot));
+        return p.Plots.at(box.Plot).origin();
     return QPointF(0, 0);
 }
 
@@ -139,7 +134,7 @@ DrawnTexts DrawPageTexts(Canvas& canvas, const TPlotPage& p, const DocumentSetti
         const TPlotBox& plot = p.Plots.at(i);
         if (!plot.Visible)
             continue;
-        const QPointF o = plotOrigin(plot);
+        const QPointF o = plot.origin();
         out.xTitles[i] = toQRect(DrawTextBoxOn(canvas, plot.XTitle, o.x(), o.y(), settings, ctx));
         out.yTitles[i] = toQRect(DrawTextBoxOn(canvas, plot.YTitle, o.x(), o.y(), settings, ctx));
     }

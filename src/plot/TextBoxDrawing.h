@@ -45,8 +45,6 @@ CanvasFont textBoxCanvasFont(const TFont& font, int angle, const OutputContext& 
 // The page origin (mm) a free text box of page `p` is placed from: the origin of the plot it
 // is attached to, or (0, 0) for the page and for a plot index the page does not have.
 QPointF attachmentOrigin(const TTextBox& box, const TPlotPage& p);
-// The origin (mm) of a plot: the page position held in its mapping's offsets.
-QPointF plotOrigin(const TPlotBox& plot);
 
 // Draws one box whose origin is relative to (oxMm, oyMm) on the page, with the document's
 // settings on output `ctx`: sets the box's canvas font, the border pen and a clear brush.

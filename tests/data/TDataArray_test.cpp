@@ -108,16 +108,6 @@ TEST(TDataArray, PlotReferences) {
     EXPECT_FALSE(c.IsInPlot(1, 0));
     EXPECT_TRUE(c.IsOnPage(3));
     EXPECT_FALSE(c.IsOnPage(4));
-
-    // Deleting page 2 of 4 (index 1): its references go, later pages move down.
-    TDataArray pages = c;
-    pages.PageDeleted(1);
-    EXPECT_EQ(pages.Plots, (QList<TPlotRef>{TPlotRef(0, 0), TPlotRef(1, 0), TPlotRef(2, 1)}));
-
-    TDataArray plots;
-    plots.Plots = {TPlotRef(0, 0), TPlotRef(0, 1), TPlotRef(0, 3), TPlotRef(1, 3)};
-    plots.PlotDeleted(0, 1);
-    EXPECT_EQ(plots.Plots, (QList<TPlotRef>{TPlotRef(0, 0), TPlotRef(0, 2), TPlotRef(1, 3)}));
 }
 
 TEST(TDataArray, NameFromFirstRow) {

@@ -2,7 +2,6 @@
 // The "Associate with" list of the page-object dialogs: the names of the page's plots and
 // their origins, so that an origin can be re-expressed when the association changes.
 #include "model/TPlotBox.h"
-#include "plot/TextBoxDrawing.h"
 #include <QList>
 #include <QPointF>
 #include <QStringList>
@@ -18,7 +17,7 @@ struct PlotChoices {
         origins.clear();
         for (const TPlotBox& p : plots) {
             names.append(p.Name);
-            origins.append(plotOrigin(p));
+            origins.append(p.origin());
         }
     }
     // The origin of plot `plot` in page millimetres; (0, 0) for the page (or a plot the page
