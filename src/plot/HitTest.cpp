@@ -124,39 +124,19 @@ std::optional<PageHit> hitShape(const RenderedPage& rendered, QPoint p, const TP
     return std::nullopt;
 }
 
-std::optional<PageHit> hitImage(const RenderedPage& rendered, QPoint p, const Selection& sel,
-                                int handleSize) {
-    const int selected = sel.SelImage;
-    if (selected >= 0 && selected < rendered.images.size()) {
-        if (const int h = handleAt(rendered.images.at(selected), p, handleSize, false))
-            return PageHit{{PageObjectKind::Image, selected}, h};
+// The handles of the selected object of a kind first, then its bodies (the last hit wins);
+// with `keepSelected` the selected body before the others.
+std::optional<PageHit> hitBoxes(const QList<QRect>& rects, PageObjectKind kind, int selected,
+                                QPoint p, int handleSize, bool keepSelected) {
+    if (selected >= 0 && selected < rects.size()) {
+        if (const int h = handleAt(rects.at(selected), p, handleSize, false))
+            return PageHit{{kind, selected}, h};
+        if (keepSelected && strictlyInside(rects.at(selected), p))
+            return PageHit{{kind, selected}, 0};
     }
-    const int i = lastInside(rendered.images, p);
+    const int i = lastInside(rects, p);
     if (i >= 0)
-        return PageHit{{PageObjectKind::Image, i}, 0};
-    return std::nullopt;
-}
-
-std::optional<PageHit> hitLegend(const RenderedPage& rendered, QPoint p) {
-    const int i = lastInside(rendered.legends, p);
-    if (i >= 0)
-        return PageHit{{PageObjectKind::Legend, i}, 0};
-    return std::nullopt;
-}
-
-std::optional<PageHit> hitPlot(const RenderedPage& rendered, QPoint p, const Selection& sel,
-                               int handleSize) {
-    const int selected = sel.SelPlot;
-    if (selected >= 0 && selected < rendered.plots.size()) {
-        if (const int h = handleAt(rendered.plots.at(selected), p, handleSize, false))
-            return PageHit{{PageObjectKind::Plot, selected}, h};
-        // Overlapping plots: a click inside the selected one keeps it.
-        if (strictlyInside(rendered.plots.at(selected), p))
-            return PageHit{{PageObjectKind::Plot, selected}, 0};
-    }
-    const int i = lastInside(rendered.plots, p);
-    if (i >= 0)
-        return PageHit{{PageObjectKind::Plot, i}, 0};
+        return PageHit{{kind, i}, 0};
     return std::nullopt;
 }
 
@@ -168,11 +148,15 @@ std::optional<PageHit> hitTest(const RenderedPage& rendered, QPoint point, const
         return hit;
     if (auto hit = hitShape(rendered, point, page, selection, handleSize))
         return hit;
-    if (auto hit = hitImage(rendered, point, selection, handleSize))
+    if (auto hit = hitBoxes(rendered.images, PageObjectKind::Image, selection.SelImage, point,
+                            handleSize, false))
         return hit;
-    if (auto hit = hitLegend(rendered, point))
+    // Legends have no handles.
+    if (auto hit = hitBoxes(rendered.legends, PageObjectKind::Legend, -1, point, handleSize, false))
         return hit;
-    return hitPlot(rendered, point, selection, handleSize);
+    // Overlapping plots: a click inside the selected one keeps it.
+    return hitBoxes(rendered.plots, PageObjectKind::Plot, selection.SelPlot, point, handleSize,
+                    true);
 }
 
 } // namespace corvix
