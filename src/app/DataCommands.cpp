@@ -63,9 +63,8 @@ DataReadResult pasteTextAsData(Session& session, const ImportSettings& settings,
     return result;
 }
 
-PasteResult pasteCommand(Session& session, ClipboardPort& clipboard, Prompter& prompter,
-                         const ImportDialogHook& importDialog,
-                         const SeriesTemplateList& templates) {
+PasteResult Paste1Click(Session& session, ClipboardPort& clipboard, Prompter& prompter,
+                        const ImportDialogHook& importDialog, const SeriesTemplateList& templates) {
     PasteResult result;
     if (!clipboard.hasText())
         return result;
@@ -113,7 +112,7 @@ Outcome<FormulaColumnSummary> applyFormulaToColumn(Session& session, int dataSet
 }
 
 std::optional<Outcome<FormulaColumnSummary>> formulaCommand(Session& session, Prompter& prompter,
-                                                            const FormulaDialogHook& formulaDialog,
+                                                            const EditHook<QString>& formulaDialog,
                                                             int dataSet, int column,
                                                             QString& formula) {
     const std::optional<QString> edited = formulaDialog ? formulaDialog(formula) : std::nullopt;

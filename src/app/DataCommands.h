@@ -2,6 +2,7 @@
 // The commands that bring numbers into the document: import of a delimited text file, paste
 // of clipboard text as data, and a formula applied to a column. Each runs its change through
 // Session::edit, so one Undo takes it back.
+#include "app/EditHook.h"
 #include "app/Session.h"
 #include "base/Outcome.h"
 #include "data/DelimitedReader.h"
@@ -43,7 +44,8 @@ DataReadResult pasteTextAsData(Session& session, const ImportSettings& settings,
                                const QString& text, const SeriesTemplateList& templates);
 
 // Runs the import format dialog (plot data delimiter fields shown) and returns its settings
-// on OK, nothing on Cancel.
+// on OK, nothing on Cancel. Not an EditHook: the dialog starts from the settings it kept from
+// its last use, not from a value the command gives it.
 using ImportDialogHook = std::function<std::optional<ImportSettings>()>;
 
 enum class PasteAction {
@@ -62,8 +64,8 @@ struct PasteResult {
 // the last of them (every other selection cleared). The undo step is taken as soon as the
 // question is asked, as the paste command always does, so a cancelled paste still leaves
 // one (empty) undo step behind.
-PasteResult pasteCommand(Session& session, ClipboardPort& clipboard, Prompter& prompter,
-                         const ImportDialogHook& importDialog, const SeriesTemplateList& templates);
+PasteResult Paste1Click(Session& session, ClipboardPort& clipboard, Prompter& prompter,
+                        const ImportDialogHook& importDialog, const SeriesTemplateList& templates);
 
 // Fills `column` of data set `dataSet` with the formula's value for the X of each row:
 // "error" where the formula does not evaluate, rows whose X cell is not a number unchanged.
@@ -75,15 +77,12 @@ Outcome<FormulaColumnSummary> applyFormulaToColumn(Session& session, int dataSet
                                                    const QString& formula,
                                                    QString* fitMessage = nullptr);
 
-// Runs the "Formula Y=" dialog on the given text and returns the edited text on OK.
-using FormulaDialogHook = std::function<std::optional<QString>(const QString& formula)>;
-
 // The data window's "F&ormula..." command: the dialog opens with the remembered formula
 // (`formula`, which takes the edited text on OK), the replacement is confirmed (Yes / No),
 // then the formula is applied; a fault is shown through the prompter and returned.
 // Returns nothing when the user stopped the command.
 std::optional<Outcome<FormulaColumnSummary>> formulaCommand(Session& session, Prompter& prompter,
-                                                            const FormulaDialogHook& formulaDialog,
+                                                            const EditHook<QString>& formulaDialog,
                                                             int dataSet, int column,
                                                             QString& formula);
 

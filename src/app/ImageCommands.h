@@ -1,10 +1,10 @@
 #pragma once
 // The insert-image command and the helpers of the image properties dialog that need no
 // widget.
+#include "app/EditObject.h"
 #include "app/Session.h"
 #include "model/TPlotImage.h"
 #include "ports/Ports.h"
-#include <functional>
 #include <optional>
 
 namespace corvix {
@@ -23,18 +23,18 @@ std::optional<QString> loadImagePicture(TPlotImage& image, const QString& path);
 // 50 mm wide and as high as the ratio says.
 TPlotImage placeInsertImage(const Session& session, TPlotImage image);
 
+// The page's pictures for insertPageObject and editPageObject.
+extern const PageObjectList<TPlotImage> kImageObjects;
+
 // Appends a copy of `image` to the current page's Images as one undoable step and selects
 // it (every other page-object selection cleared). Returns its index.
 int insertImage(Session& session, const TPlotImage& image);
-
-// Opens the image properties dialog on an image; the edited image on OK, nothing on Cancel.
-using ImageDialogHook = std::function<std::optional<TPlotImage>(const TPlotImage& image)>;
 
 // Insert > Image...: the open dialog with the picture filter; nothing happens unless a file
 // is chosen. The picture is loaded (a file that cannot be shown gives its message and the
 // placeholder, so that its path can still be placed and saved), placed, and the dialog
 // shown; OK inserts it. Returns whether an image was added.
-bool insertImageCommand(Session& session, FileDialogPort& files, Prompter& prompter,
-                        const ImageDialogHook& dialog);
+bool Image1Click(Session& session, FileDialogPort& files, Prompter& prompter,
+                 const EditHook<TPlotImage>& dialog);
 
 } // namespace corvix

@@ -1,54 +1,27 @@
 #include "app/ShapeCommands.h"
 
-#include "base/Units.h"
-#include "model/Snap.h"
 #include "plot/ShapeDrawing.h"
 #include <algorithm>
 #include <cmath>
 
 namespace corvix {
 
+const PageObjectList<TGShape> kShapeObjects{
+    &TPlotPage::Shapes, PageObjectKind::Shape,
+    [](Document& d, int page) { repairShapeAttachments(d.pages()[page]); }};
+
 TGShape newInsertShape(const Session& session) {
-    const Document& doc = session.doc();
     TGShape shape;
-    const PrinterGeometry g = session.pageGeometry();
-    const ViewWindow& v = session.view();
-    shape.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), doc.settings, SnapKind::Shape);
-    shape.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), doc.settings, SnapKind::Shape);
-    const TPlotPage& page = session.page();
-    if (!page.Plots.isEmpty()) {
-        const int sel = session.selection().SelPlot;
-        shape.Plot = sel >= 0 && sel < page.Plots.size() ? sel : 0;
-        const QPointF o = page.Plots.at(shape.Plot).origin();
-        shape.XOrig -= o.x();
-        shape.YOrig -= o.y();
-    }
+    placeTiedToPlot(session, shape, SnapKind::Shape);
     return shape;
 }
 
 void insertShape(Session& session, const TGShape& shape) {
-    const int page = session.currentPage();
-    int index = -1;
-    session.edit(ChangeContent, [&](Document& d) {
-        TPlotPage& p = d.pages()[page];
-        p.Shapes.append(shape);
-        index = static_cast<int>(p.Shapes.size()) - 1;
-        repairShapeAttachments(p);
-    });
-    Selection s = session.selection();
-    s.textKind = SelTextKind::None;
-    s.SelText = -1;
-    s.SelShape = index;
-    s.SelImage = s.SelPlot = s.SelLegend = -1;
-    session.setSelection(s);
+    appendPageObject(session, kShapeObjects, shape);
 }
 
-bool insertShapeCommand(Session& session, const ShapeDialogHook& dialog) {
-    const std::optional<TGShape> shape = dialog(newInsertShape(session));
-    if (!shape)
-        return false;
-    insertShape(session, *shape);
-    return true;
+bool Shape1Click(Session& session, const EditHook<TGShape>& dialog) {
+    return insertPageObject(session, kShapeObjects, newInsertShape(session), dialog);
 }
 
 void normaliseShapeSize(TGShape& shape) {

@@ -1,9 +1,8 @@
 #pragma once
 // The insert-shape command and the rules of the shape properties dialog that need no widget.
+#include "app/EditObject.h"
 #include "app/Session.h"
 #include "model/TGShape.h"
-#include <functional>
-#include <optional>
 
 namespace corvix {
 
@@ -13,17 +12,17 @@ namespace corvix {
 // is) with its origin made relative to that plot's.
 TGShape newInsertShape(const Session& session);
 
+// The page's shapes for insertPageObject and editPageObject: stale plot ties mended after a
+// change.
+extern const PageObjectList<TGShape> kShapeObjects;
+
 // Appends a copy of `shape` to the current page's Shapes as one undoable step and selects it
 // (the text, image, plot and legend selections cleared).
 void insertShape(Session& session, const TGShape& shape);
 
-// Opens the shape properties dialog on a shape and gives the edited shape back on OK, nothing
-// on Cancel.
-using ShapeDialogHook = std::function<std::optional<TGShape>(const TGShape& shape)>;
-
 // Insert > Shape...: the dialog on newInsertShape(), then insertShape() on OK. Returns whether
 // a shape was added.
-bool insertShapeCommand(Session& session, const ShapeDialogHook& dialog);
+bool Shape1Click(Session& session, const EditHook<TGShape>& dialog);
 
 // What OK in the shape dialog does to the size of a rectangle or ellipse: a width below 1 mm
 // becomes its absolute value, at least 1, with XOrig moved by the old width (a negative

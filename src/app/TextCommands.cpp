@@ -1,53 +1,38 @@
 #include "app/TextCommands.h"
 
-#include "base/Units.h"
-#include "model/Snap.h"
 #include "plot/TextBoxDrawing.h"
 #include <algorithm>
 #include <cmath>
 
 namespace corvix {
 
+namespace {
+
+bool hasText(const TTextBox& box) {
+    return !box.Text.isEmpty();
+}
+
+} // namespace
+
+const PageObjectList<TTextBox> kTextObjects{
+    &TPlotPage::Texts, PageObjectKind::Text,
+    [](Document& d, int page) { layoutTextBoxes(d, page); }};
+
 TTextBox newInsertTextBox(const Session& session) {
-    const Document& doc = session.doc();
-    TTextBox box(QString(), doc.settings.DefaultTextFont);
-    const PrinterGeometry g = session.pageGeometry();
-    const ViewWindow& v = session.view();
-    box.XOrig = placeMm((v.Left + v.Right) / 2 / pxPerMm(g.dpiX), doc.settings, SnapKind::Text);
-    box.YOrig = placeMm((v.Top + v.Bottom) / 2 / pxPerMm(g.dpiY), doc.settings, SnapKind::Text);
-    const TPlotPage& page = session.page();
-    if (!page.Plots.isEmpty()) {
-        const int sel = session.selection().SelPlot;
-        box.Plot = sel >= 0 && sel < page.Plots.size() ? sel : 0;
-        const QPointF o = page.Plots.at(box.Plot).origin();
-        box.XOrig -= o.x();
-        box.YOrig -= o.y();
-    }
+    TTextBox box(QString(), session.doc().settings.DefaultTextFont);
+    placeTiedToPlot(session, box, SnapKind::Text);
     return box;
 }
 
 bool insertText(Session& session, const TTextBox& box) {
-    if (box.Text.isEmpty())
+    if (!hasText(box))
         return false;
-    const int page = session.currentPage();
-    int index = -1;
-    session.edit(ChangeContent, [&](Document& d) {
-        QList<TTextBox>& texts = d.pages()[page].Texts;
-        texts.append(box);
-        index = static_cast<int>(texts.size()) - 1;
-        layoutTextBoxes(d, page);
-    });
-    Selection s = session.selection();
-    s.textKind = SelTextKind::Page;
-    s.SelText = index;
-    s.SelImage = s.SelShape = s.SelPlot = s.SelLegend = -1;
-    session.setSelection(s);
+    appendPageObject(session, kTextObjects, box);
     return true;
 }
 
-bool insertTextCommand(Session& session, const TextDialogHook& dialog) {
-    const std::optional<TTextBox> box = dialog(newInsertTextBox(session));
-    return box && insertText(session, *box);
+bool Text1Click(Session& session, const EditHook<TTextBox>& dialog) {
+    return insertPageObject(session, kTextObjects, newInsertTextBox(session), dialog, hasText);
 }
 
 QStringList plotDataAsTextLines(const TPlotData& data) {

@@ -1,11 +1,10 @@
 #pragma once
 // The insert-text command and the helpers of the text properties dialog that need no widget.
+#include "app/EditObject.h"
 #include "app/Session.h"
 #include "data/TPlotData.h"
 #include "model/TTextBox.h"
 #include <QStringList>
-#include <functional>
-#include <optional>
 
 namespace corvix {
 
@@ -15,17 +14,16 @@ namespace corvix {
 // to the selected plot (plot 0 when none is) with its origin made relative to that plot's.
 TTextBox newInsertTextBox(const Session& session);
 
+// The page's free text boxes for insertPageObject and editPageObject: laid out after a change.
+extern const PageObjectList<TTextBox> kTextObjects;
+
 // Appends a copy of `box` to the current page's Texts as one undoable step and selects it
 // (every other page-object selection cleared). An empty text adds nothing: returns false.
 bool insertText(Session& session, const TTextBox& box);
 
-// Opens the text properties dialog on a box and gives the edited box back on OK, nothing on
-// Cancel.
-using TextDialogHook = std::function<std::optional<TTextBox>(const TTextBox& box)>;
-
 // Insert > Text...: the dialog on newInsertTextBox(), then insertText() on OK. Returns whether
 // a box was added.
-bool insertTextCommand(Session& session, const TextDialogHook& dialog);
+bool Text1Click(Session& session, const EditHook<TTextBox>& dialog);
 
 // "Text From Data...": one line per cell of the set's first column; in each line every
 // column's cell of that row, padded with blanks to the column's longest cell plus two. A

@@ -198,7 +198,7 @@ TEST_F(DataCommandsFixture, PasteCommandAsksThenImportsAndSelectsTheNewSet) {
     sel.SelPlot = 0;
     session.setSelection(sel);
 
-    const PasteResult r = pasteCommand(session, clipboard, prompter, dialog, templates);
+    const PasteResult r = Paste1Click(session, clipboard, prompter, dialog, templates);
     EXPECT_EQ(r.action, PasteAction::Pasted);
     EXPECT_EQ(prompter.asked,
               QStringList{"There is text in the clipboard, do you wish to paste as data ?"});
@@ -250,7 +250,7 @@ TEST_F(DataCommandsFixture, PasteCommandCancelledLeavesOnlyTheUndoStep) {
         };
         const quint64 revision = s.revision();
         QSignalSpy spy(&s, &Session::changed);
-        const PasteResult r = pasteCommand(s, clipboard, prompter, dialog, templates);
+        const PasteResult r = Paste1Click(s, clipboard, prompter, dialog, templates);
         EXPECT_EQ(r.action, PasteAction::Cancelled);
         EXPECT_EQ(runs, c.dialogRuns);
         // The window hears of the snapshot, so that Undo is offered; nothing drawn changed.
@@ -267,7 +267,7 @@ TEST_F(DataCommandsFixture, PasteCommandWithoutTextLeavesItToTheInternalClipboar
     FakePrompter prompter;
     FakeClipboard clipboard;
     const ImportDialogHook dialog = [] { return std::optional<ImportSettings>(ImportSettings()); };
-    const PasteResult r = pasteCommand(session, clipboard, prompter, dialog, templates);
+    const PasteResult r = Paste1Click(session, clipboard, prompter, dialog, templates);
     EXPECT_EQ(r.action, PasteAction::NoText);
     EXPECT_TRUE(prompter.asked.isEmpty());
     EXPECT_EQ(session.undoDepth(), 0);
@@ -373,7 +373,7 @@ TEST_F(DataCommandsFixture, FormulaCommandRemembersConfirmsAndReportsFaults) {
     QString shown;
     QString typed = QStringLiteral("X*10");
     bool dialogOk = false;
-    const FormulaDialogHook dialog = [&](const QString& f) -> std::optional<QString> {
+    const EditHook<QString> dialog = [&](const QString& f) -> std::optional<QString> {
         shown = f;
         if (!dialogOk)
             return std::nullopt;

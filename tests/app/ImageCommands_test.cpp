@@ -25,7 +25,7 @@ struct ImageCommandsFixture : ::testing::Test {
     std::optional<TPlotImage> shown; // what the dialog was opened on
     bool accept = true;
 
-    ImageDialogHook hook() {
+    EditHook<TPlotImage> hook() {
         return [this](const TPlotImage& im) -> std::optional<TPlotImage> {
             shown = im;
             if (!accept)
@@ -61,7 +61,7 @@ TEST_F(ImageCommandsFixture, InsertsAPictureAtTheViewCentreAsOneStep) {
     session.setSelection(before);
     const int depth = session.undoDepth();
 
-    ASSERT_TRUE(insertImageCommand(session, files, prompter, hook()));
+    ASSERT_TRUE(Image1Click(session, files, prompter, hook()));
     EXPECT_EQ(files.filter, pictureFileFilter());
     EXPECT_TRUE(prompter.errors.isEmpty());
     const QList<TPlotImage>& images = session.page().Images;
@@ -92,7 +92,7 @@ TEST_F(ImageCommandsFixture, InsertsAPictureAtTheViewCentreAsOneStep) {
 TEST_F(ImageCommandsFixture, WithoutSnappingTheCentreIsRoundedToWholeMillimetres) {
     session.edit(ChangeSettings, [](Document& d) { d.settings.SnapPicture = false; });
     files.answer = bitmap(10, 40);
-    ASSERT_TRUE(insertImageCommand(session, files, prompter, hook()));
+    ASSERT_TRUE(Image1Click(session, files, prompter, hook()));
     const TPlotImage& im = session.page().Images.at(0);
     EXPECT_EQ(im.XOrig, 42.0);
     EXPECT_EQ(im.YOrig, 85.0);
@@ -102,12 +102,12 @@ TEST_F(ImageCommandsFixture, WithoutSnappingTheCentreIsRoundedToWholeMillimetres
 TEST_F(ImageCommandsFixture, NothingHappensWithoutAFileOrOnCancel) {
     const int depth = session.undoDepth();
     files.answer = std::nullopt;
-    EXPECT_FALSE(insertImageCommand(session, files, prompter, hook()));
+    EXPECT_FALSE(Image1Click(session, files, prompter, hook()));
     EXPECT_FALSE(shown.has_value()); // no dialog without a file
 
     files.answer = bitmap(4, 4);
     accept = false;
-    EXPECT_FALSE(insertImageCommand(session, files, prompter, hook()));
+    EXPECT_FALSE(Image1Click(session, files, prompter, hook()));
     EXPECT_TRUE(shown.has_value());
     EXPECT_TRUE(session.page().Images.isEmpty());
     EXPECT_EQ(session.undoDepth(), depth);
@@ -123,7 +123,7 @@ TEST_F(ImageCommandsFixture, AFileThatCannotBeShownGivesItsMessageAndThePlacehol
         f.close();
         files.answer = path;
         prompter.errors.clear();
-        ASSERT_TRUE(insertImageCommand(session, files, prompter, hook())) << name;
+        ASSERT_TRUE(Image1Click(session, files, prompter, hook())) << name;
         ASSERT_EQ(prompter.errors.size(), 1) << name;
         EXPECT_TRUE(prompter.errors.at(0).contains(QString::fromLatin1(name)));
         const TPlotImage& im = session.page().Images.last();

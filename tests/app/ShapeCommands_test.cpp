@@ -88,7 +88,7 @@ TEST(InsertShape, OkAddsSelectsAndTakesOneUndoStep) {
 
     // Cancel adds nothing, takes no undo step and leaves the selection.
     bool asked = false;
-    EXPECT_FALSE(insertShapeCommand(session, [&](const TGShape&) {
+    EXPECT_FALSE(Shape1Click(session, [&](const TGShape&) {
         asked = true;
         return std::nullopt;
     }));
@@ -99,7 +99,7 @@ TEST(InsertShape, OkAddsSelectsAndTakesOneUndoStep) {
     EXPECT_EQ(session.selection(), s);
 
     TGShape edited;
-    EXPECT_TRUE(insertShapeCommand(session, [&](const TGShape& offered) {
+    EXPECT_TRUE(Shape1Click(session, [&](const TGShape& offered) {
         edited = offered;
         edited.Type = stEllipse;
         edited.Width = 30;
@@ -120,7 +120,7 @@ TEST(InsertShape, OkAddsSelectsAndTakesOneUndoStep) {
     EXPECT_EQ(after.SelPlotData, 0);
 
     // A second shape goes on top and is selected in turn.
-    EXPECT_TRUE(insertShapeCommand(session, [](const TGShape& o) { return o; }));
+    EXPECT_TRUE(Shape1Click(session, [](const TGShape& o) { return o; }));
     ASSERT_EQ(session.page().Shapes.size(), 2);
     EXPECT_EQ(session.selection().SelShape, 1);
     EXPECT_EQ(session.undoDepth(), undoBefore + 2);

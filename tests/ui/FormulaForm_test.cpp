@@ -68,7 +68,7 @@ TEST(FormulaForm, FillsAColumnThroughTheCommand) {
     ScriptedPrompter prompter;
     QString remembered = QStringLiteral("X"); // the data window's first formula
     QString typed;
-    const FormulaDialogHook dialog = [&](const QString& f) {
+    const EditHook<QString> dialog = [&](const QString& f) {
         QTimer::singleShot(0, &form, [&] {
             form.Memo->selectAll();
             QTest::keyClicks(form.Memo, typed);

@@ -186,7 +186,7 @@ TEST(ImportForm, FieldsReachTheReceivingDataSet) {
             c.set(form);
             return pressOk(form);
         };
-        const PasteResult r = pasteCommand(session, clipboard, yes, dialog, {});
+        const PasteResult r = Paste1Click(session, clipboard, yes, dialog, {});
         ASSERT_EQ(r.action, PasteAction::Pasted);
         ASSERT_EQ(session.doc().plotDatas().size(), 1);
         const TPlotData& set = session.doc().plotDatas()[0];
@@ -215,7 +215,7 @@ TEST(ImportForm, StatesCarryOverFromOneUseToTheNext) {
         form.PlotDataDelimiterEdit->setText(QStringLiteral("NEXT"));
         return pressOk(form);
     };
-    ASSERT_EQ(pasteCommand(session, clipboard, yes, first, {}).read.dataSets, 2);
+    ASSERT_EQ(Paste1Click(session, clipboard, yes, first, {}).read.dataSets, 2);
 
     // Second paste: the dialog is only confirmed and keeps every choice.
     clipboard.clip = QStringLiteral("5,,6\r\n");
@@ -226,7 +226,7 @@ TEST(ImportForm, StatesCarryOverFromOneUseToTheNext) {
         EXPECT_EQ(form.PlotDataDelimiterEdit->text(), "NEXT");
         return pressOk(form);
     };
-    ASSERT_EQ(pasteCommand(session, clipboard, yes, second, {}).action, PasteAction::Pasted);
+    ASSERT_EQ(Paste1Click(session, clipboard, yes, second, {}).action, PasteAction::Pasted);
     const QList<TPlotData>& sets = session.doc().plotDatas();
     ASSERT_EQ(sets.size(), 3);
     for (const TPlotData& s : sets)

@@ -469,13 +469,13 @@ TEST(InsertText, OkAddsSelectsAndTakesOneUndoStep) {
     const int undoBefore = session.undoDepth();
 
     // Cancel and an empty text add nothing and take no undo step.
-    EXPECT_FALSE(insertTextCommand(session, [](const TTextBox&) { return std::nullopt; }));
-    EXPECT_FALSE(insertTextCommand(session, [](const TTextBox& b) { return b; }));
+    EXPECT_FALSE(Text1Click(session, [](const TTextBox&) { return std::nullopt; }));
+    EXPECT_FALSE(Text1Click(session, [](const TTextBox& b) { return b; }));
     EXPECT_EQ(session.undoDepth(), undoBefore);
     EXPECT_TRUE(session.page().Texts.isEmpty());
     EXPECT_FALSE(session.doc().Modified);
 
-    EXPECT_TRUE(insertTextCommand(session, [](const TTextBox& b) {
+    EXPECT_TRUE(Text1Click(session, [](const TTextBox& b) {
         TTextBox out = b;
         out.Text = QStringLiteral("Hello");
         out.Angle = 90;
@@ -508,7 +508,7 @@ TEST(InsertText, ThroughTheDialog) {
     FakePrompter prompter;
     FakeColorFont colorFont;
     FakeSelectList selectList;
-    const TextDialogHook dialog = [&](const TTextBox& box) {
+    const EditHook<TTextBox> dialog = [&](const TTextBox& box) {
         TInsertTextForm form(prompter, colorFont, selectList);
         form.DefaultTextFont = session.doc().settings.DefaultTextFont;
         form.setPlots(session.page().Plots);
@@ -523,7 +523,7 @@ TEST(InsertText, ThroughTheDialog) {
         });
         return form.run(box);
     };
-    ASSERT_TRUE(insertTextCommand(session, dialog));
+    ASSERT_TRUE(Text1Click(session, dialog));
     ASSERT_EQ(session.page().Texts.size(), 1);
     const TTextBox& t = session.page().Texts[0];
     EXPECT_EQ(t.Text, "<s>a<>x<u>2");

@@ -387,7 +387,7 @@ TEST(ShapeForm, InsertThroughTheDialog) {
     session.edit(ChangeContent,
                  [](Document& d) { d.pages()[0].Plots = {plotAt("Plot 1", 30, 150)}; });
     FakeColor color;
-    const ShapeDialogHook dialog = [&](const TGShape& shape) {
+    const EditHook<TGShape> dialog = [&](const TGShape& shape) {
         TShapeForm form(color);
         form.setPlots(session.page().Plots);
         QTimer::singleShot(0, &form, [&] {
@@ -401,7 +401,7 @@ TEST(ShapeForm, InsertThroughTheDialog) {
         });
         return form.run(shape);
     };
-    ASSERT_TRUE(insertShapeCommand(session, dialog));
+    ASSERT_TRUE(Shape1Click(session, dialog));
     ASSERT_EQ(session.page().Shapes.size(), 1);
     const TGShape& s = session.page().Shapes[0];
     EXPECT_EQ(s.Type, stArrow);
@@ -413,11 +413,11 @@ TEST(ShapeForm, InsertThroughTheDialog) {
     EXPECT_EQ(session.selection().SelShape, 0);
 
     // Cancel adds nothing.
-    const ShapeDialogHook cancel = [&](const TGShape& shape) {
+    const EditHook<TGShape> cancel = [&](const TGShape& shape) {
         TShapeForm form(color);
         QTimer::singleShot(0, &form, [&] { form.CancelButton->click(); });
         return form.run(shape);
     };
-    EXPECT_FALSE(insertShapeCommand(session, cancel));
+    EXPECT_FALSE(Shape1Click(session, cancel));
     EXPECT_EQ(session.page().Shapes.size(), 1);
 }

@@ -628,7 +628,7 @@ void TMainForm::Import1Click() {
 }
 
 void TMainForm::Paste1Click() {
-    const PasteResult r = pasteCommand(
+    const PasteResult r = corvix::Paste1Click(
         *session_, *clipboard_, *prompter_, [this] { return ImportForm()->run(true); },
         seriesTemplates_);
     if (r.action == PasteAction::Pasted) {
@@ -645,7 +645,7 @@ void TMainForm::showFitMessages(const DataReadResult& read) {
 
 void TMainForm::Shape1Click() {
     QtColorFontDialogPort colorFont(this);
-    insertShapeCommand(*session_, [&](const TGShape& shape) -> std::optional<TGShape> {
+    corvix::Shape1Click(*session_, [&](const TGShape& shape) -> std::optional<TGShape> {
         TShapeForm form(colorFont, this);
         form.setPlots(session_->page().Plots);
         form.Dash = DashLengths{session_->doc().settings.Dash, session_->doc().settings.Dot,
@@ -655,17 +655,17 @@ void TMainForm::Shape1Click() {
 }
 
 void TMainForm::Image1Click() {
-    insertImageCommand(*session_, *fileDialogs_, *prompter_,
-                       [this](const TPlotImage& image) -> std::optional<TPlotImage> {
-                           TPictureForm form(*fileDialogs_, *prompter_, nullptr, this);
-                           return form.run(image);
-                       });
+    corvix::Image1Click(*session_, *fileDialogs_, *prompter_,
+                        [this](const TPlotImage& image) -> std::optional<TPlotImage> {
+                            TPictureForm form(*fileDialogs_, *prompter_, nullptr, this);
+                            return form.run(image);
+                        });
 }
 
 void TMainForm::Text1Click() {
     QtColorFontDialogPort colorFont(this);
     QtSelectListPort selectList(this);
-    insertTextCommand(*session_, [&](const TTextBox& box) {
+    corvix::Text1Click(*session_, [&](const TTextBox& box) {
         TInsertTextForm form(*prompter_, colorFont, selectList, this);
         form.DefaultTextFont = session_->doc().settings.DefaultTextFont;
         form.setPlots(session_->page().Plots);
