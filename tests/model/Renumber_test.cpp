@@ -85,6 +85,24 @@ const TPlotPage* pageNamed(const Document& d, const QString& name) {
     return nullptr;
 }
 
+// Makes the change `r` describes with the list operations (an inserted page or plot is new).
+void apply(Document& d, const Renumbering& r) {
+    const ListChange& c = r.change;
+    const bool plots = r.list == RenumberedList::Plots;
+    switch (c.op) {
+    case ListChange::Op::Remove:
+        plots ? removePlot(d, r.page, c.index) : removePage(d, c.index);
+        break;
+    case ListChange::Op::Insert:
+        plots ? insertPlot(d, r.page, c.index, TPlotBox())
+              : insertPage(d, c.index, TPlotPage(QStringLiteral("new")));
+        break;
+    case ListChange::Op::Move:
+        plots ? movePlot(d, r.page, c.index, c.to) : movePage(d, c.index, c.to);
+        break;
+    }
+}
+
 } // namespace
 
 TEST(Renumber, ListChangeMapsIndices) {
@@ -113,7 +131,6 @@ TEST(Renumber, ListChangeMapsIndices) {
 }
 
 TEST(Renumber, EveryReferenceFollowsThePageAndPlotLists) {
-    enum class Op { RemovePlot, InsertPlot, MovePlot, RemovePage, InsertPage, MovePage };
     struct Expect {
         QList<TPlotRef> refs;
         QList<int> textTies; // of page P1 (by name, wherever it went)
@@ -127,52 +144,53 @@ TEST(Renumber, EveryReferenceFollowsThePageAndPlotLists) {
     };
     struct Case {
         const char* what;
-        Op op;
-        int page, a, b;
+        Renumbering r;
         Expect e;
     };
     using R = TPlotRef;
+    using N = RenumberedList;
+    using L = ListChange;
     const SelTextKind X = SelTextKind::XTitle;
     const SelTextKind None = SelTextKind::None;
     // clang-format off
     const Case cases[] = {
-        {"remove plot B of P1", Op::RemovePlot, 1, 1, 0,
+        {"remove plot B of P1", {N::Plots, 1, L::removed(1)},
          {{R(0, 0), R(1, 0), R(1, 1), R(2, 0)}, {-1, 0, -1, 1}, {1, -1}, -1, 0, 0,
           1, -1, X, 0, R(1, 1)}},
-        {"remove plot A of P1", Op::RemovePlot, 1, 0, 0,
+        {"remove plot A of P1", {N::Plots, 1, L::removed(0)},
          {{R(0, 0), R(1, 0), R(1, 1), R(2, 0)}, {-1, -1, 0, 1}, {1, -1}, 0, 0, 0,
           1, 0, None, -1, R(1, 1)}},
-        {"remove plot C of P1", Op::RemovePlot, 1, 2, 0,
+        {"remove plot C of P1", {N::Plots, 1, L::removed(2)},
          {{R(0, 0), R(1, 0), R(1, 1), R(2, 0)}, {-1, 0, 1, -1}, {-1, -1}, 1, 0, 0,
           -1, 1, X, 0, R(1, -1)}},
-        {"insert a plot first on P1", Op::InsertPlot, 1, 0, 0,
+        {"insert a plot first on P1", {N::Plots, 1, L::inserted(0)},
          {{R(0, 0), R(1, 1), R(1, 2), R(1, 3), R(2, 0)}, {-1, 1, 2, 3}, {3, -1}, 2, 0, 0,
           3, 2, X, 1, R(1, 3)}},
-        {"append a plot to P1", Op::InsertPlot, 1, 3, 0,
+        {"append a plot to P1", {N::Plots, 1, L::inserted(3)},
          {{R(0, 0), R(1, 0), R(1, 1), R(1, 2), R(2, 0)}, {-1, 0, 1, 2}, {2, -1}, 1, 0, 0,
           2, 1, X, 0, R(1, 2)}},
-        {"move plot A of P1 to the back", Op::MovePlot, 1, 0, 2,
+        {"move plot A of P1 to the back", {N::Plots, 1, L::moved(0, 2)},
          {{R(0, 0), R(1, 2), R(1, 0), R(1, 1), R(2, 0)}, {-1, 2, 0, 1}, {1, -1}, 0, 0, 0,
           1, 0, X, 2, R(1, 1)}},
-        {"move plot C of P1 to the front", Op::MovePlot, 1, 2, 0,
+        {"move plot C of P1 to the front", {N::Plots, 1, L::moved(2, 0)},
          {{R(0, 0), R(1, 1), R(1, 2), R(1, 0), R(2, 0)}, {-1, 1, 2, 0}, {0, -1}, 2, 0, 0,
           0, 2, X, 1, R(1, 0)}},
-        {"remove the plot of P0: P1 keeps its numbers", Op::RemovePlot, 0, 0, 0,
+        {"remove the plot of P0: P1 keeps its numbers", {N::Plots, 0, L::removed(0)},
          {{R(1, 0), R(1, 1), R(1, 2), R(2, 0)}, {-1, 0, 1, 2}, {2, -1}, 1, -1, -1,
           2, 1, X, 0, R(1, 2)}},
-        {"remove page P0", Op::RemovePage, 0, 0, 0,
+        {"remove page P0", {N::Pages, -1, L::removed(0)},
          {{R(0, 0), R(0, 1), R(0, 2), R(1, 0)}, {-1, 0, 1, 2}, {2, -1}, 1, -2, -2,
           2, 1, X, 0, R(0, 2)}},
-        {"remove page P1, the shown one", Op::RemovePage, 1, 0, 0,
+        {"remove page P1, the shown one", {N::Pages, -1, L::removed(1)},
          {{R(0, 0), R(1, 0)}, {}, {}, -2, 0, 0,
           -1, -1, None, -1, R(-1, -1)}},
-        {"insert a page before P1", Op::InsertPage, 1, 0, 0,
+        {"insert a page before P1", {N::Pages, -1, L::inserted(1)},
          {{R(0, 0), R(2, 0), R(2, 1), R(2, 2), R(3, 0)}, {-1, 0, 1, 2}, {2, -1}, 1, 0, 0,
           2, 1, X, 0, R(2, 2)}},
-        {"move page P2 to the front", Op::MovePage, 0, 2, 0,
+        {"move page P2 to the front", {N::Pages, -1, L::moved(2, 0)},
          {{R(1, 0), R(2, 0), R(2, 1), R(2, 2), R(0, 0)}, {-1, 0, 1, 2}, {2, -1}, 1, 0, 0,
           2, 1, X, 0, R(2, 2)}},
-        {"move page P0 to the back", Op::MovePage, 0, 0, 2,
+        {"move page P0 to the back", {N::Pages, -1, L::moved(0, 2)},
          {{R(2, 0), R(0, 0), R(0, 1), R(0, 2), R(1, 0)}, {-1, 0, 1, 2}, {2, -1}, 1, 0, 0,
           2, 1, X, 0, R(0, 2)}},
     };
@@ -180,33 +198,7 @@ TEST(Renumber, EveryReferenceFollowsThePageAndPlotLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document d = fixture();
-        Renumbering r;
-        switch (c.op) {
-        case Op::RemovePlot:
-            r = {RenumberedList::Plots, c.page, ListChange::removed(c.a)};
-            removePlot(d, c.page, c.a);
-            break;
-        case Op::InsertPlot:
-            r = {RenumberedList::Plots, c.page, ListChange::inserted(c.a)};
-            insertPlot(d, c.page, c.a, TPlotBox());
-            break;
-        case Op::MovePlot:
-            r = {RenumberedList::Plots, c.page, ListChange::moved(c.a, c.b)};
-            movePlot(d, c.page, c.a, c.b);
-            break;
-        case Op::RemovePage:
-            r = {RenumberedList::Pages, -1, ListChange::removed(c.page)};
-            removePage(d, c.page);
-            break;
-        case Op::InsertPage:
-            r = {RenumberedList::Pages, -1, ListChange::inserted(c.page)};
-            insertPage(d, c.page, TPlotPage(QStringLiteral("new")));
-            break;
-        case Op::MovePage:
-            r = {RenumberedList::Pages, -1, ListChange::moved(c.a, c.b)};
-            movePage(d, c.a, c.b);
-            break;
-        }
+        apply(d, c.r);
         EXPECT_EQ(d.plotDatas().at(0).Columns.at(0).Plots, c.e.refs);
         if (const TPlotPage* p1 = pageNamed(d, QStringLiteral("P1"))) {
             EXPECT_EQ(textTies(*p1), c.e.textTies);
@@ -223,7 +215,7 @@ TEST(Renumber, EveryReferenceFollowsThePageAndPlotLists) {
         }
 
         Selection s = selection();
-        renumberSelection(s, 1, r);
+        renumberSelection(s, 1, c.r);
         EXPECT_EQ(s.SelPlot, c.e.selPlot);
         EXPECT_EQ(s.SelLegend, c.e.selLegend);
         EXPECT_EQ(s.textKind, c.e.titleKind);
@@ -232,7 +224,7 @@ TEST(Renumber, EveryReferenceFollowsThePageAndPlotLists) {
         EXPECT_EQ(s.SelSeries, 0);
 
         TPlotRef clip(1, 2);
-        renumberPlotRef(clip, r);
+        renumberPlotRef(clip, c.r);
         EXPECT_EQ(clip, c.e.clip);
     }
 }
