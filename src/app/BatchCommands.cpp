@@ -1,6 +1,7 @@
 #include "app/BatchCommands.h"
 
 #include "app/FileHistory.h"
+#include "app/Texts.h"
 #include "data/CurveFit.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"

@@ -11,22 +11,6 @@
 
 namespace corvix {
 
-namespace texts {
-inline QString batchFilesTitle() {
-    return QStringLiteral("Select Files");
-}
-inline QString batchFilesFilter() {
-    return QStringLiteral("All Files (*)");
-}
-inline QString batchMetafileQuestion() {
-    return QStringLiteral("Do you want to save Metafile for each plot");
-}
-inline QString batchNeedsDataSet() {
-    return QStringLiteral("The batch fills the document's first plot data set, and this "
-                          "document has none: insert or import a data set first.");
-}
-} // namespace texts
-
 // The import settings a data set keeps from its last import (delimiters, ignored rows,
 // columns); the consecutive-delimiters choice is not kept and is given.
 ImportSettings importSettingsOf(const TPlotData& set, bool consecutive);

@@ -1,8 +1,10 @@
 #include "app/FileCommands.h"
 
 #include "app/FileHistory.h"
+#include "app/Texts.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"
+#include "ports/HelpTopics.h"
 #include <QFileInfo>
 
 namespace corvix {
@@ -128,7 +130,7 @@ bool FileHistoryClick(FileContext& c, int index) {
         return false;
     if (!QFileInfo::exists(path)) {
         // The entry stays; the open dialog follows.
-        c.prompter.error(texts::notFound(path), kHistoryNotFoundHelpTopic);
+        c.prompter.error(texts::notFound(path), kFileNotFoundHelpTopic);
         return openDocument(c, QString());
     }
     return openDocument(c, path);

@@ -9,26 +9,6 @@
 
 namespace corvix {
 
-namespace texts {
-inline QString documentOpenFilter() {
-    return QStringLiteral("Corvix File (*.vtm);;Corvix Backup (*.~tm);;All files (*)");
-}
-inline QString documentSaveFilter() {
-    return QStringLiteral("Corvix File (*.vtm);;All files (*)");
-}
-inline QString saveChangesQuestion(const QString& name) {
-    return name.isEmpty() ? QStringLiteral("Save the changes to the untitled document?")
-                          : QStringLiteral("Save the changes to %1?").arg(name);
-}
-inline QString notFound(const QString& path) {
-    return path + QStringLiteral(" not found.");
-}
-} // namespace texts
-
-constexpr int kOpenDialogHelpTopic = 916;
-constexpr int kSaveDialogHelpTopic = 920;
-constexpr int kHistoryNotFoundHelpTopic = 603;
-
 // What the document commands need besides the session.
 struct FileContext {
     Session& session;

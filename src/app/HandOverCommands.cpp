@@ -1,5 +1,6 @@
 #include "app/HandOverCommands.h"
 
+#include "app/Texts.h"
 #include "data/CurveFit.h"
 #include "model/Renumber.h"
 

@@ -11,27 +11,6 @@
 
 namespace corvix {
 
-namespace texts {
-
-inline QString handOverNoMarker() {
-    return QStringLiteral("The clipboard does not have Corvix data in it.");
-}
-inline QString handOverReplaceQuestion() {
-    return QStringLiteral("Do you want to replace the current data set.");
-}
-inline QString handOverDeleteExtraQuestion() {
-    return QStringLiteral("There are more data tables in Corvix than in the Marrick data, do "
-                          "you want to delete the additional ones.");
-}
-// The status bar after a hand-over: "2 data sets taken from the hand-over."
-inline QString handOverStatus(int tables) {
-    return (tables == 1 ? QStringLiteral("1 data set")
-                        : QStringLiteral("%1 data sets").arg(tables)) +
-           QStringLiteral(" taken from the hand-over.");
-}
-
-} // namespace texts
-
 enum class HandOverStatus {
     NoMarker,      // the clipboard held no hand-over (nothing changed, no undo step)
     BadTableCount, // the table count was not a count: one undo step, nothing changed

@@ -9,9 +9,6 @@
 
 namespace corvix {
 
-// Help topic of the image properties dialog.
-constexpr int kImagePropertiesHelpTopic = 910;
-
 // Loads the picture at `path` into `image` (picture, kind and FileName). A file that cannot
 // be shown gives the placeholder picture and FileName := path, so the document still refers
 // to it; the message is returned for the caller to show. Nothing when it loaded.

@@ -1,5 +1,6 @@
 #include "app/PageOutput.h"
 
+#include "app/Texts.h"
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "plot/EmfCanvas.h"

@@ -17,46 +17,6 @@ class QPainter;
 
 namespace corvix {
 
-namespace texts {
-inline QString noAreaToCopy() {
-    return QStringLiteral("No area to copy.");
-}
-inline QString noAreaToExport() {
-    return QStringLiteral("The page has no area to export: its clipboard page properties "
-                          "leave an empty area.");
-}
-inline QString noSuchPage(int page) {
-    return QStringLiteral("The document has no page %1.").arg(page + 1);
-}
-inline QString noPagesToExport() {
-    return QStringLiteral("No pages to export.");
-}
-inline QString pictureTooLarge(int width, int height) {
-    return QStringLiteral("The picture would be %1 × %2 pixels, too large to make.")
-        .arg(width)
-        .arg(height);
-}
-inline QString unknownExportFormat(const QString& path) {
-    return QStringLiteral("%1: the file name must end in .pdf, .svg, .png or .emf.").arg(path);
-}
-inline QString onePageFormat(const QString& path) {
-    return QStringLiteral("%1: an SVG, PNG or EMF file holds one page; choose one page, or "
-                          "write a PDF file for several.")
-        .arg(path);
-}
-inline QString badExportDpi(int dpi) {
-    return QStringLiteral("%1 dots per inch is out of range: a PNG is made at 10 to 1200 dots "
-                          "per inch.")
-        .arg(dpi);
-}
-inline QString pdfWriterFailed() {
-    return QStringLiteral("The PDF writer could not start.");
-}
-inline QString cannotWrite(const QString& path, const QString& why) {
-    return QStringLiteral("Cannot write %1: %2").arg(path, why);
-}
-} // namespace texts
-
 // The resolutions a PNG may be made at.
 inline constexpr int kMinExportDpi = 10;
 inline constexpr int kMaxExportDpi = 1200;

@@ -36,4 +36,91 @@ inline QString dataReadStatus(int dataSets, qsizetype rows) {
     return sets + QStringLiteral(" and ") + lines + QStringLiteral(" read.");
 }
 
+// File > Open, Save, Merge and the file history.
+inline QString documentOpenFilter() {
+    return QStringLiteral("Corvix File (*.vtm);;Corvix Backup (*.~tm);;All files (*)");
+}
+inline QString documentSaveFilter() {
+    return QStringLiteral("Corvix File (*.vtm);;All files (*)");
+}
+inline QString saveChangesQuestion(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("Save the changes to the untitled document?")
+                          : QStringLiteral("Save the changes to %1?").arg(name);
+}
+inline QString notFound(const QString& path) {
+    return path + QStringLiteral(" not found.");
+}
+
+// File > Batch.
+inline QString batchFilesTitle() {
+    return QStringLiteral("Select Files");
+}
+inline QString batchFilesFilter() {
+    return QStringLiteral("All Files (*)");
+}
+inline QString batchMetafileQuestion() {
+    return QStringLiteral("Do you want to save Metafile for each plot");
+}
+inline QString batchNeedsDataSet() {
+    return QStringLiteral("The batch fills the document's first plot data set, and this "
+                          "document has none: insert or import a data set first.");
+}
+
+// Data > Get Marrick Data.
+inline QString handOverNoMarker() {
+    return QStringLiteral("The clipboard does not have Corvix data in it.");
+}
+inline QString handOverReplaceQuestion() {
+    return QStringLiteral("Do you want to replace the current data set.");
+}
+inline QString handOverDeleteExtraQuestion() {
+    return QStringLiteral("There are more data tables in Corvix than in the Marrick data, do "
+                          "you want to delete the additional ones.");
+}
+// The status bar after a hand-over: "2 data sets taken from the hand-over."
+inline QString handOverStatus(int tables) {
+    return (tables == 1 ? QStringLiteral("1 data set")
+                        : QStringLiteral("%1 data sets").arg(tables)) +
+           QStringLiteral(" taken from the hand-over.");
+}
+
+// Page output: export, the clipboard picture and the command line's export.
+inline QString noAreaToCopy() {
+    return QStringLiteral("No area to copy.");
+}
+inline QString noAreaToExport() {
+    return QStringLiteral("The page has no area to export: its clipboard page properties "
+                          "leave an empty area.");
+}
+inline QString noSuchPage(int page) {
+    return QStringLiteral("The document has no page %1.").arg(page + 1);
+}
+inline QString noPagesToExport() {
+    return QStringLiteral("No pages to export.");
+}
+inline QString pictureTooLarge(int width, int height) {
+    return QStringLiteral("The picture would be %1 × %2 pixels, too large to make.")
+        .arg(width)
+        .arg(height);
+}
+inline QString unknownExportFormat(const QString& path) {
+    return QStringLiteral("%1: the file name must end in .pdf, .svg, .png or .emf.").arg(path);
+}
+inline QString onePageFormat(const QString& path) {
+    return QStringLiteral("%1: an SVG, PNG or EMF file holds one page; choose one page, or "
+                          "write a PDF file for several.")
+        .arg(path);
+}
+inline QString badExportDpi(int dpi) {
+    return QStringLiteral("%1 dots per inch is out of range: a PNG is made at 10 to 1200 dots "
+                          "per inch.")
+        .arg(dpi);
+}
+inline QString pdfWriterFailed() {
+    return QStringLiteral("The PDF writer could not start.");
+}
+inline QString cannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("Cannot write %1: %2").arg(path, why);
+}
+
 } // namespace corvix::texts

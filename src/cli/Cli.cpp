@@ -3,6 +3,7 @@
 #include "app/BatchCommands.h"
 #include "app/PageOutput.h"
 #include "app/Session.h"
+#include "app/Texts.h"
 #include "data/FitReport.h"
 #include "io/DocumentFile.h"
 #include "io/SafeSave.h"

@@ -3,6 +3,7 @@
 // logarithmic), natural cubic splines, parametric splines and moving averages, and the
 // evaluation formulas that drawing, interpolation and the fit report share.
 #include "data/TDataArray.h"
+#include "ports/HelpTopics.h"
 #include <QString>
 #include <array>
 #include <span>
@@ -96,7 +97,6 @@ double FitValue(int fit, int order, const std::array<double, 10>& coefficients, 
 // message to show ("Error in curve fits:\r\r..." with a line per failed series) or "" when
 // every fit succeeded. The caller shows it, with help topic 601.
 QString ComputeFits(TPlotData& data);
-constexpr int kCurveFitHelpTopic = 601;
 
 // Moving-average curve: the means of x and of y over each window of `window` consecutive
 // points, in data order (n - window + 1 points; none when window < 1 or window > n).

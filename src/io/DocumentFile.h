@@ -57,6 +57,5 @@ QByteArray WriteDocumentBytes(const Document& doc);
 // Texts of the reader.
 QString newerVersionMessage();
 QString missingImageMessage(const QString& storedPath, const QString& documentDir);
-constexpr int kMissingImageHelpTopic = 603;
 
 } // namespace corvix

@@ -11,6 +11,7 @@
 #include "io/LineSource.h"
 #include "io/PictureLoader.h"
 #include "model/Texts.h"
+#include "ports/HelpTopics.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -524,7 +525,7 @@ void readImage(DocReader& d, TPlotImage& img, const QString& documentDir, QList<
         const QString name = pictureFileNamePart(stored);
         img.FileName = documentDir.isEmpty() ? name : QDir(documentDir).filePath(name);
         warnings.append(
-            makeError(missingImageMessage(stored, documentDir), kMissingImageHelpTopic));
+            makeError(missingImageMessage(stored, documentDir), kFileNotFoundHelpTopic));
         pic = placeholderFor(img.FileName);
     }
     img.Picture = pic.picture;

@@ -1,5 +1,6 @@
 // The batch: the document as a template, a document per data file.
 #include "app/BatchCommands.h"
+#include "app/Texts.h"
 #include "io/DocumentFile.h"
 #include "ports/VirtualPrinter.h"
 #include <QDir>

@@ -2,6 +2,7 @@
 // when there is no hand-over, one undo step, the plots re-ranged, the clipboard emptied;
 // and that an undo snapshot of a big document shares its cells.
 #include "app/HandOverCommands.h"
+#include "app/Texts.h"
 #include "data/CurveFit.h"
 #include "ports/VirtualPrinter.h"
 #include <gtest/gtest.h>

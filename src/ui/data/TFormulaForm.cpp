@@ -1,5 +1,6 @@
 #include "ui/data/TFormulaForm.h"
 
+#include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -10,7 +11,7 @@ namespace corvix {
 
 TFormulaForm::TFormulaForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("FormulaForm"));
-    setWindowTitle(QStringLiteral("Formula Y="));
+    setWindowTitle(texts::formulaCaption());
     auto* main = new QVBoxLayout(this);
 
     Memo = new QPlainTextEdit(this);

@@ -1,5 +1,6 @@
 #include "ui/data/TImportForm.h"
 
+#include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,7 +32,7 @@ QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, i
 
 TImportForm::TImportForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("ImportForm"));
-    setWindowTitle(QStringLiteral("Import Data Format"));
+    setWindowTitle(texts::importFormatCaption());
     auto* main = new QVBoxLayout(this);
 
     // Column Delimiting Character

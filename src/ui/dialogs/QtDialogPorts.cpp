@@ -1,5 +1,6 @@
 #include "ui/dialogs/QtDialogPorts.h"
 
+#include "ui/Texts.h"
 #include "ui/dialogs/TSelectListForm.h"
 #include <QBoxLayout>
 #include <QColorDialog>
@@ -52,7 +53,7 @@ TFont fromQFont(const QFont& q, TColor color) {
 
 std::optional<TFont> QtColorFontDialogPort::chooseFont(const TFont& initial) {
     QDialog dlg(parent_);
-    dlg.setWindowTitle(QStringLiteral("Font"));
+    dlg.setWindowTitle(texts::fontCaption());
     auto* main = new QVBoxLayout(&dlg);
     // The chooser itself, embedded, so that the colour can sit beside it.
     auto* chooser = new QFontDialog(toQFont(initial), &dlg);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TExportForm.h"
 
+#include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,7 +14,7 @@ namespace corvix {
 
 TExportForm::TExportForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("ExportForm"));
-    setWindowTitle(QStringLiteral("Export Pages"));
+    setWindowTitle(texts::exportPagesCaption());
     auto* main = new QVBoxLayout(this);
     auto* form = new QFormLayout();
     FormatComboBox = new QComboBox(this);

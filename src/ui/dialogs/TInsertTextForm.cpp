@@ -3,6 +3,7 @@
 #include "app/TextCommands.h"
 #include "base/NumberText.h"
 #include "plot/TextBoxDrawing.h"
+#include "ui/Texts.h"
 #include "ui/dialogs/QtDialogPorts.h"
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -19,11 +20,6 @@
 namespace corvix {
 
 namespace {
-
-const char* const kCaption = "Text Properties";
-const char* const kClearTextQuestion = "This will clear current text, continue ?";
-const char* const kSelectPlotData = "Select Plot Data";
-const char* const kPage = "Page";
 
 // Positions as they open: every digit a double has; after an association change and for the
 // frame margin: four significant digits.
@@ -44,7 +40,7 @@ TInsertTextForm::TInsertTextForm(Prompter& prompter, ColorFontDialogPort& colorF
                                  SelectListPort& selectList, QWidget* parent)
     : TransferDialog(parent), prompter_(prompter), selectList_(selectList) {
     setObjectName(QStringLiteral("InsertTextForm"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(texts::textPropertiesCaption());
     auto* main = new QVBoxLayout(this);
 
     Memo = new QPlainTextEdit(this);
@@ -175,7 +171,7 @@ void TInsertTextForm::TransferTextBoxtoForm() {
     // A plot the page does not have counts as the page, as it does when drawn.
     association_ = plots_.existing(TextBox.Plot);
     PlotComboBox->clear();
-    PlotComboBox->addItem(QString::fromLatin1(kPage));
+    PlotComboBox->addItem(texts::associateWithPage());
     PlotComboBox->addItems(plots_.names);
     PlotComboBox->setCurrentIndex(association_ + 1);
     const bool freeText = TextBox.TitleKind == 0;
@@ -255,14 +251,14 @@ void TInsertTextForm::PlotComboBoxChange() {
 }
 
 void TInsertTextForm::TextFromDataButtonClick() {
-    if (!Memo->toPlainText().isEmpty() && prompter_.confirm(QString::fromLatin1(kClearTextQuestion),
-                                                            Buttons::YesCancel) != Button::Yes)
+    if (!Memo->toPlainText().isEmpty() &&
+        prompter_.confirm(texts::clearTextQuestion(), Buttons::YesCancel) != Button::Yes)
         return;
     QStringList names;
     for (const TPlotData& d : plotDatas_)
         names.append(d.Name);
     const std::optional<int> chosen =
-        selectList_.selectFromList(QString::fromLatin1(kSelectPlotData), names, -1);
+        selectList_.selectFromList(texts::selectPlotDataCaption(), names, -1);
     if (!chosen || *chosen < 0 || *chosen >= plotDatas_.size())
         return;
     Memo->clear();

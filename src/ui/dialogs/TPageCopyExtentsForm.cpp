@@ -1,5 +1,6 @@
 #include "ui/dialogs/TPageCopyExtentsForm.h"
 
+#include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -68,7 +69,7 @@ QSpinBox* mmSpin(QWidget* parent, const char* name) {
 TPageCopyExtentsForm::TPageCopyExtentsForm(Prompter& prompter, QWidget* parent)
     : TransferDialog(parent), prompter_(prompter) {
     setObjectName(QStringLiteral("PageCopyExtentsForm"));
-    setWindowTitle(QStringLiteral("Clipboard Page Properties"));
+    setWindowTitle(texts::pageCopyExtentsCaption());
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
     main->addLayout(left);
@@ -221,12 +222,12 @@ void TPageCopyExtentsForm::OKButtonClick() {
     const PageCopyExtents& v = values_;
     if (!v.PageExtents) {
         if (!v.L && !v.R && v.XMax <= v.XMin) {
-            prompter_.error(QStringLiteral("x max must be greater than x min."));
+            prompter_.error(texts::xMaxNotAboveXMin());
             XMaxSpinEdit->setFocus();
             return;
         }
         if (!v.T && !v.B && v.YMax <= v.YMin) {
-            prompter_.error(QStringLiteral("y max must be greater than y min."));
+            prompter_.error(texts::yMaxNotAboveYMin());
             YMaxSpinEdit->setFocus();
             return;
         }

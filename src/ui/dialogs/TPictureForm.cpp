@@ -3,6 +3,8 @@
 #include "app/ImageCommands.h"
 #include "base/NumberText.h"
 #include "io/PictureLoader.h"
+#include "ports/HelpTopics.h"
+#include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,7 +19,6 @@ namespace corvix {
 
 namespace {
 
-const char* const kCaption = "Image Properties";
 // Sizes and positions are shown with at most four significant digits.
 constexpr int kDigits = 4;
 constexpr int kPreviewSide = 96;
@@ -42,7 +43,7 @@ TPictureForm::TPictureForm(FileDialogPort& files, Prompter& prompter, HelpPort* 
                            QWidget* parent)
     : TransferDialog(parent, help, kImagePropertiesHelpTopic), files_(files), prompter_(prompter) {
     setObjectName(QStringLiteral("PictureForm"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(texts::imagePropertiesCaption());
     auto* main = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout();

@@ -1,5 +1,6 @@
 #include "ui/dialogs/TSelectListForm.h"
 
+#include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -8,7 +9,7 @@ namespace corvix {
 
 TSelectListForm::TSelectListForm(QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("SelectListForm"));
-    setWindowTitle(QStringLiteral("Select"));
+    setWindowTitle(texts::selectListCaption());
     auto* main = new QVBoxLayout(this);
 
     ListBox = new QListWidget(this);

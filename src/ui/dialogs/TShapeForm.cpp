@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "base/Rounding.h"
 #include "plot/TextBoxDrawing.h"
+#include "ui/Texts.h"
 #include "ui/widgets/PreviewBox.h"
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -19,9 +20,6 @@
 namespace corvix {
 
 namespace {
-
-const char* const kCaption = "Shape Properties";
-const char* const kPage = "Page";
 
 // Sizes and positions are shown with at most four significant digits.
 constexpr int kDigits = 4;
@@ -49,7 +47,7 @@ std::optional<double> numberIn(const QLineEdit* edit, const QString& shown, doub
 
 TShapeForm::TShapeForm(ColorFontDialogPort& colorFont, QWidget* parent) : TransferDialog(parent) {
     setObjectName(QStringLiteral("ShapeForm"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(texts::shapePropertiesCaption());
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
     main->addLayout(top);
@@ -197,7 +195,7 @@ void TShapeForm::TransferShapetoForm() {
         // A plot the page does not have counts as the page, as it does when drawn.
         association_ = plots_.existing(Shape.Plot);
         PlotComboBox->clear();
-        PlotComboBox->addItem(QString::fromLatin1(kPage));
+        PlotComboBox->addItem(texts::associateWithPage());
         PlotComboBox->addItems(plots_.names);
         PlotComboBox->setCurrentIndex(association_ + 1);
         showOrigin();

@@ -1,25 +1,20 @@
 #include "ui/main/QtPorts.h"
 
+#include "ui/Texts.h"
 #include <QMessageBox>
 
 namespace corvix {
 
-namespace {
-
-const QString kTitle = QStringLiteral("Corvix");
-
-} // namespace
-
 void QtPrompter::error(const QString& text, int) {
-    QMessageBox::critical(parent_, kTitle, messageText(text));
+    QMessageBox::critical(parent_, texts::messageBoxTitle(), messageText(text));
 }
 
 void QtPrompter::warning(const QString& text, int) {
-    QMessageBox::warning(parent_, kTitle, messageText(text));
+    QMessageBox::warning(parent_, texts::messageBoxTitle(), messageText(text));
 }
 
 void QtPrompter::information(const QString& text, int) {
-    QMessageBox::information(parent_, kTitle, messageText(text));
+    QMessageBox::information(parent_, texts::messageBoxTitle(), messageText(text));
 }
 
 Button QtPrompter::confirm(const QString& text, Buttons buttons, int) {
@@ -44,7 +39,7 @@ Button QtPrompter::confirm(const QString& text, Buttons buttons, int) {
         set = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
         break;
     }
-    switch (QMessageBox::question(parent_, kTitle, messageText(text), set)) {
+    switch (QMessageBox::question(parent_, texts::messageBoxTitle(), messageText(text), set)) {
     case QMessageBox::Ok:
         return Button::Ok;
     case QMessageBox::Yes:

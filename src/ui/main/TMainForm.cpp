@@ -14,6 +14,7 @@
 #include "data/CurveFit.h"
 #include "io/DefaultTemplate.h"
 #include "platform/QtPrinterPort.h"
+#include "ui/Texts.h"
 #include "ui/data/TImportForm.h"
 #include "ui/dialogs/QtDialogPorts.h"
 #include "ui/dialogs/TExportForm.h"
@@ -117,11 +118,9 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
 
     if (printer_->isVirtual())
         statusPanels_[1]->setText(
-            QStringLiteral("No printer installed: pages are laid out for the virtual printer "
-                           "(A4, %1 dpi).")
-                .arg(printer_->geometry(Orientation::Portrait).dpiX));
+            texts::virtualPrinterStatus(printer_->geometry(Orientation::Portrait).dpiX));
     else
-        statusPanels_[1]->setText(QStringLiteral("Printer: %1").arg(printer_->name()));
+        statusPanels_[1]->setText(texts::printerStatus(printer_->name()));
 }
 
 TMainForm::~TMainForm() {
@@ -635,7 +634,7 @@ void TMainForm::Paste1Click() {
         statusPanels_[1]->setText(dataReadStatusText(r.read));
         showFitMessages(r.read);
     } else if (r.action == PasteAction::NoText)
-        statusPanels_[1]->setText(QStringLiteral("The clipboard holds no text to paste."));
+        statusPanels_[1]->setText(texts::nothingToPaste());
 }
 
 void TMainForm::showFitMessages(const DataReadResult& read) {

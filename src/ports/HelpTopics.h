@@ -1,0 +1,16 @@
+#pragma once
+// The topics of the help file that dialogs and messages open, in one place.
+
+namespace corvix {
+
+// "Error in curve fits:" after a fit, an import or a hand-over.
+constexpr int kCurveFitHelpTopic = 601;
+// A file that cannot be found: a document's image file, a file-history entry.
+constexpr int kFileNotFoundHelpTopic = 603;
+// The image properties dialog.
+constexpr int kImagePropertiesHelpTopic = 910;
+// The open and save file dialogs.
+constexpr int kOpenDialogHelpTopic = 916;
+constexpr int kSaveDialogHelpTopic = 920;
+
+} // namespace corvix
