@@ -1,6 +1,7 @@
 #include "app/OutputCommands.h"
 
 #include "app/FileCommands.h"
+#include "app/Texts.h"
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>

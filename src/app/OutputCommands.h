@@ -15,21 +15,6 @@
 
 namespace corvix {
 
-namespace texts {
-inline QString exportMetafileTitle() {
-    return QStringLiteral("Export Enhanced Metafile");
-}
-inline QString metafileFilter() {
-    return QStringLiteral("Enhanced Metafile (*.emf);;All files (*)");
-}
-inline QString exportPagesTitle() {
-    return QStringLiteral("Export Pages");
-}
-inline QString fileWritten(const QString& nativePath) {
-    return QStringLiteral("Written %1").arg(nativePath);
-}
-} // namespace texts
-
 // The page's clipboard-page properties as the dialog edits them.
 struct PageCopyExtents {
     int XMin = 0, YMin = 0, XMax = 0, YMax = 0; // mm

@@ -123,4 +123,18 @@ inline QString cannotWrite(const QString& path, const QString& why) {
     return QStringLiteral("Cannot write %1: %2").arg(path, why);
 }
 
+// File > Export Enhanced Metafile and Export Pages.
+inline QString exportMetafileTitle() {
+    return QStringLiteral("Export Enhanced Metafile");
+}
+inline QString metafileFilter() {
+    return QStringLiteral("Enhanced Metafile (*.emf);;All files (*)");
+}
+inline QString exportPagesTitle() {
+    return QStringLiteral("Export Pages");
+}
+inline QString fileWritten(const QString& nativePath) {
+    return QStringLiteral("Written %1").arg(nativePath);
+}
+
 } // namespace corvix::texts

@@ -3,6 +3,7 @@
 // printer setup, each with its cancelled dialogs and its errors.
 #include "app/FakePorts.h"
 #include "app/OutputCommands.h"
+#include "app/Texts.h"
 #include "ports/VirtualPrinter.h"
 #include <QDir>
 #include <QFile>
