@@ -111,10 +111,10 @@ Outcome<FormulaColumnSummary> applyFormulaToColumn(Session& session, int dataSet
     return *outcome;
 }
 
-std::optional<Outcome<FormulaColumnSummary>> formulaCommand(Session& session, Prompter& prompter,
-                                                            const EditHook<QString>& formulaDialog,
-                                                            int dataSet, int column,
-                                                            QString& formula) {
+std::optional<Outcome<FormulaColumnSummary>> Formula1Click(Session& session, Prompter& prompter,
+                                                           const EditHook<QString>& formulaDialog,
+                                                           int dataSet, int column,
+                                                           QString& formula) {
     const std::optional<QString> edited = formulaDialog ? formulaDialog(formula) : std::nullopt;
     if (!edited)
         return std::nullopt;

@@ -81,9 +81,9 @@ Outcome<FormulaColumnSummary> applyFormulaToColumn(Session& session, int dataSet
 // (`formula`, which takes the edited text on OK), the replacement is confirmed (Yes / No),
 // then the formula is applied; a fault is shown through the prompter and returned.
 // Returns nothing when the user stopped the command.
-std::optional<Outcome<FormulaColumnSummary>> formulaCommand(Session& session, Prompter& prompter,
-                                                            const EditHook<QString>& formulaDialog,
-                                                            int dataSet, int column,
-                                                            QString& formula);
+std::optional<Outcome<FormulaColumnSummary>> Formula1Click(Session& session, Prompter& prompter,
+                                                           const EditHook<QString>& formulaDialog,
+                                                           int dataSet, int column,
+                                                           QString& formula);
 
 } // namespace corvix

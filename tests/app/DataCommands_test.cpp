@@ -381,7 +381,7 @@ TEST_F(DataCommandsFixture, FormulaCommandRemembersConfirmsAndReportsFaults) {
     };
 
     // Cancel in the dialog: nothing asked, nothing remembered.
-    EXPECT_FALSE(formulaCommand(session, prompter, dialog, 0, 1, remembered));
+    EXPECT_FALSE(Formula1Click(session, prompter, dialog, 0, 1, remembered));
     EXPECT_EQ(shown, "X");
     EXPECT_EQ(remembered, "X");
     EXPECT_TRUE(prompter.asked.isEmpty());
@@ -389,13 +389,13 @@ TEST_F(DataCommandsFixture, FormulaCommandRemembersConfirmsAndReportsFaults) {
     // OK, then No: the text is remembered, the column untouched.
     dialogOk = true;
     prompter.answer = Button::No;
-    EXPECT_FALSE(formulaCommand(session, prompter, dialog, 0, 1, remembered));
+    EXPECT_FALSE(Formula1Click(session, prompter, dialog, 0, 1, remembered));
     EXPECT_EQ(remembered, "X*10");
     EXPECT_EQ(prompter.asked, QStringList{texts::replaceColumnWithFormulaQuestion()});
     EXPECT_EQ(cellsOf(sets()[0], 1), cellsOf(formulaSet(), 1));
 
     prompter.answer = Button::Yes;
-    const auto done = formulaCommand(session, prompter, dialog, 0, 1, remembered);
+    const auto done = Formula1Click(session, prompter, dialog, 0, 1, remembered);
     ASSERT_TRUE(done.has_value());
     EXPECT_TRUE(done->ok());
     EXPECT_EQ(shown, "X*10");
@@ -403,7 +403,7 @@ TEST_F(DataCommandsFixture, FormulaCommandRemembersConfirmsAndReportsFaults) {
     EXPECT_TRUE(prompter.errors.isEmpty());
 
     typed = QStringLiteral("LN(X-1)"); // X = 0 is the logarithm of a negative number
-    const auto fault = formulaCommand(session, prompter, dialog, 0, 1, remembered);
+    const auto fault = Formula1Click(session, prompter, dialog, 0, 1, remembered);
     ASSERT_TRUE(fault.has_value());
     EXPECT_FALSE(fault->ok());
     EXPECT_EQ(prompter.errors, QStringList{texts::faultLnNegative()});

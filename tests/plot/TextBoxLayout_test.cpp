@@ -6,6 +6,7 @@
 #include "plot/TextBoxDrawing.h"
 #include <QChar>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace corvix;
 
@@ -236,6 +237,12 @@ TEST(TextBoxLayout, HugeValuesStayInRange) {
     EXPECT_EQ(r.right, 1 << 30);
     EXPECT_EQ(r.top, -(1 << 30));
     EXPECT_EQ(r.bottom, 1 << 30);
+    // A span of 2^31 is held to the widest rectangle a QRect can report.
+    const QRect q = toQRect(r);
+    EXPECT_EQ(q.left(), -(1 << 30));
+    EXPECT_EQ(q.width(), std::numeric_limits<int>::max());
+    EXPECT_EQ(q.height(), std::numeric_limits<int>::max());
+    EXPECT_EQ(toQRect(rect(95, 95, 105, 115)), QRect(95, 95, 10, 20));
     box.Angle = 2147483647;
     box.BorderFrame = std::nan("");
     (void)DrawTextBox(c, box, 0, 0, 10.0);

@@ -78,7 +78,7 @@ TEST(FormulaForm, FillsAColumnThroughTheCommand) {
     };
 
     typed = QStringLiteral("2*x+1");
-    const auto done = formulaCommand(session, prompter, dialog, 0, 1, remembered);
+    const auto done = Formula1Click(session, prompter, dialog, 0, 1, remembered);
     ASSERT_TRUE(done.has_value());
     ASSERT_TRUE(done->ok());
     EXPECT_EQ(remembered, "2*x+1");
@@ -86,7 +86,7 @@ TEST(FormulaForm, FillsAColumnThroughTheCommand) {
 
     // A fault mid-column: the rows before it keep their new values, the message is shown.
     typed = QStringLiteral("LN(2-X)");
-    const auto fault = formulaCommand(session, prompter, dialog, 0, 1, remembered);
+    const auto fault = Formula1Click(session, prompter, dialog, 0, 1, remembered);
     ASSERT_TRUE(fault.has_value());
     EXPECT_FALSE(fault->ok());
     ASSERT_EQ(prompter.errors.size(), 1);
