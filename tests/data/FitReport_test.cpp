@@ -1,6 +1,6 @@
 // The curve fit report: headings, formulas, orders, coefficients and errors, exactly.
-#include "data/FitReport.h"
 #include "data/CurveFit.h"
+#include "data/FitReport.h"
 #include "data/TPlotData.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Interpolation: straight lines, splines, moving averages and least-squares fits, at,
 // between and outside the points, and every result code.
-#include "data/Interpolate.h"
 #include "data/CurveFit.h"
+#include "data/Interpolate.h"
 #include "data/TPlotData.h"
 #include <QStringList>
 #include <gtest/gtest.h>

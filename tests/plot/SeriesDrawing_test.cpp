@@ -6,7 +6,6 @@
 // 0 → 609 / 1081, 0.5 → 727 / 963, 1 → 845 / 845, 1.5 → 963 / 727, 2 → 1081 / 609.
 // The frame is (609, 609)–(1081, 1081); series pens of 2 tenths are 5 px wide; ppm for
 // symbols and labels is round(23.622) = 24.
-#include "plot/SeriesDrawing.h"
 #include "base/Units.h"
 #include "data/CurveFit.h"
 #include "plot/CullingCanvas.h"
@@ -16,6 +15,7 @@
 #include "plot/PageRenderer.h"
 #include "plot/PainterCanvas.h"
 #include "plot/RecordingCanvas.h"
+#include "plot/SeriesDrawing.h"
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
