@@ -1,5 +1,6 @@
 #include "data/DelimitedReader.h"
 
+#include "base/RegularFile.h"
 #include "data/TextEncoding.h"
 #include "data/Texts.h"
 #include <QFile>
@@ -266,6 +267,8 @@ Outcome<ImportSummary> importFile(const QString& path, const ImportSettings& set
         return makeError(texts::fileNotFound(path));
     if (info.isDir())
         return makeError(texts::fileIsFolder(path));
+    if (const auto kind = notRegularFileKind(path))
+        return makeError(texts::notRegularFile(path, *kind));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(texts::cannotOpenFile(path, file.errorString()));

@@ -1,5 +1,6 @@
 #include "data/SeriesTemplate.h"
 
+#include "base/RegularFile.h"
 #include "data/RecordText.h"
 #include "data/Texts.h"
 #include <QFile>
@@ -17,6 +18,8 @@ Outcome<QByteArray> readFileBytes(const QString& path) {
         return makeError(texts::fileNotFound(path));
     if (info.isDir())
         return makeError(texts::fileIsFolder(path));
+    if (const auto kind = notRegularFileKind(path))
+        return makeError(texts::notRegularFile(path, *kind));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return makeError(texts::cannotOpenFile(path, f.errorString()));

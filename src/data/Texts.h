@@ -25,6 +25,10 @@ inline QString fileNotFound(const QString& path) {
 inline QString fileIsFolder(const QString& path) {
     return QStringLiteral("\"%1\" is a folder, not a file.").arg(path);
 }
+inline QString notRegularFile(const QString& path, const QString& kind) {
+    return QStringLiteral("\"%1\" is %2, not a regular file: only regular files are read.")
+        .arg(path, kind);
+}
 inline QString cannotOpenFile(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot open the file \"%1\": %2.").arg(path, reason);
 }

@@ -3,6 +3,7 @@
 #include "io/DocumentFile.h"
 
 #include "base/NumberText.h"
+#include "base/RegularFile.h"
 #include "data/CurveFit.h"
 #include "data/RecordText.h"
 #include "data/TextEncoding.h"
@@ -674,6 +675,8 @@ std::optional<Error> openFile(QFile& f) {
         return makeError(texts::fileNotFound(path));
     if (info.isDir())
         return makeError(texts::fileIsFolder(path));
+    if (const auto kind = notRegularFileKind(path))
+        return makeError(texts::notRegularFile(path, *kind));
     // Read whole in a few large reads: a buffer of the device's own would only copy.
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return makeError(texts::cannotOpenFile(path, f.errorString()));

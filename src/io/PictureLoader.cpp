@@ -1,5 +1,7 @@
 #include "io/PictureLoader.h"
 
+#include "base/RegularFile.h"
+#include "data/Texts.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -391,6 +393,9 @@ Outcome<LoadedPicture> decodePicture(const QByteArray& bytes, PictureKind kind, 
 }
 
 Outcome<LoadedPicture> loadPicture(const QString& path) {
+    // A pipe or a device is never taken for a picture (a folder is simply not found).
+    if (const auto kind = notRegularFileKind(path); kind && !QFileInfo(path).isDir())
+        return makeError(texts::notRegularFile(path, *kind));
     const std::optional<QString> found = findPictureFile(path);
     if (!found)
         return makeError(notFoundMessage(path));

@@ -2,6 +2,8 @@
 // writing and reading, and writes the very same bytes again; the number forms; old
 // versions read from small hand-written files; refusals and damaged files.
 #include "data/CurveFit.h"
+#include "data/DelimitedReader.h"
+#include "data/SeriesTemplate.h"
 #include "io/DocumentFile.h"
 #include "io/PictureLoader.h"
 #include <QDir>
@@ -10,11 +12,14 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace corvix;
 
@@ -708,44 +713,57 @@ TEST_F(DocumentFileTest, AFileCutInsideALongColumnKeepsTheCellsBefore) {
     EXPECT_EQ(c.value(76543), 765.0);
 }
 
-// A pipe does not tell its size: it is read to its end all the same.
-TEST_F(DocumentFileTest, ReadsFromAPipe) {
+// A named pipe nobody writes to would block a reader until the program is killed, and a
+// device may never end: every reader refuses what is not a regular file, before opening it,
+// and says what the path is.
+TEST_F(DocumentFileTest, EveryReaderRefusesWhatIsNotARegularFile) {
     const QString fifo = dir.filePath(QStringLiteral("pipe.vtm"));
-    const QByteArray native = QFile::encodeName(fifo);
-    ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
-    Document doc = CreateData();
-    TPlotData set;
-    set.Columns = {TDataArray()};
-    QStringList x;
-    for (int i = 0; i < 50000; ++i)
-        x.append(QString::number(i * 0.25));
-    set.Columns[0].setCells(x);
-    doc.plotDatas().append(set);
-    const QByteArray bytes = WriteDocumentBytes(doc);
-    ASSERT_GT(bytes.size(), 4 * 65536);
-    // The writer waits for the reader a while, so that a reader that never comes ends the test.
-    std::thread writer([&] {
-        int fd = -1;
-        for (int tries = 0; fd < 0 && tries < 10000; ++tries) {
-            fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    using Reader = std::function<std::optional<QString>(const QString&)>;
+    const std::vector<std::pair<const char*, Reader>> readers = {
+        {"document",
+         [](const QString& path) -> std::optional<QString> {
+             const DocumentRead read = ReadDocument(path);
+             return read.error ? std::optional(read.error->text) : std::nullopt;
+         }},
+        {"merge",
+         [](const QString& path) -> std::optional<QString> {
+             Document into = CreateData();
+             const DocumentRead read = MergeDocument(into, path);
+             return read.error ? std::optional(read.error->text) : std::nullopt;
+         }},
+        {"data file",
+         [](const QString& path) -> std::optional<QString> {
+             QList<TPlotData> sets;
+             const auto r = ImportFile(path, ImportSettings{}, sets, {});
+             return r.ok() ? std::nullopt : std::optional(r.error().text);
+         }},
+        {"template",
+         [](const QString& path) -> std::optional<QString> {
+             TPlotData set;
+             const auto r = LoadTemplate(set, path);
+             return r.ok() ? std::nullopt : std::optional(r.error().text);
+         }},
+        {"picture",
+         [](const QString& path) -> std::optional<QString> {
+             const auto r = loadPicture(path);
+             return r.ok() ? std::nullopt : std::optional(r.error().text);
+         }},
+    };
+    const std::vector<std::pair<QString, QString>> paths = {
+        {fifo, QStringLiteral("a named pipe")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("a device")},
+    };
+    for (const auto& [what, read] : readers) {
+        for (const auto& [path, kind] : paths) {
+            const std::optional<QString> error = read(path);
+            ASSERT_TRUE(error.has_value()) << what << " read " << path.toStdString();
+            EXPECT_EQ(*error, QStringLiteral("\"%1\" is %2, not a regular file: only regular "
+                                             "files are read.")
+                                  .arg(path, kind))
+                << what;
         }
-        if (fd < 0)
-            return;
-        ::fcntl(fd, F_SETFL, 0);
-        for (qsizetype at = 0; at < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-            if (n <= 0)
-                break;
-            at += n;
-        }
-        ::close(fd);
-    });
-    const DocumentRead read = ReadDocument(fifo);
-    writer.join();
-    ASSERT_TRUE(read.ok()) << read.error->text.toStdString();
-    EXPECT_EQ(WriteDocumentBytes(read.doc), bytes);
+    }
 }
 
 // Hand-written files of older versions read to the defaults of the fields they lack.
