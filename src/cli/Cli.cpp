@@ -16,6 +16,14 @@ namespace corvix {
 
 namespace {
 
+// Messages are written for message boxes, with "\r" line breaks. On a terminal a carriage
+// return sends the cursor back over what was printed, so the tools print line feeds.
+QString forTerminal(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 const char* kUsage =
     "Usage: corvix [DOCUMENT] [MARRICK_DATA]\n"
     "       corvix --save-as OUT DOCUMENT\n"
@@ -54,11 +62,11 @@ const char* kUsage =
 std::optional<Document> readForCli(const QString& path, QTextStream& err) {
     DocumentRead read = ReadDocument(path);
     if (read.error) {
-        err << "corvix: " << path << ": " << read.error->text << "\n";
+        err << "corvix: " << path << ": " << forTerminal(read.error->text) << "\n";
         return std::nullopt;
     }
     for (const Error& w : read.warnings)
-        err << "corvix: " << path << ": " << w.text << "\n";
+        err << "corvix: " << path << ": " << forTerminal(w.text) << "\n";
     return std::move(read.doc);
 }
 
@@ -76,7 +84,7 @@ int saveAs(const QStringList& words, QTextStream& err) {
         return 1;
     const Outcome<void> written = writeFileSafely(words.at(1), WriteDocumentBytes(*doc));
     if (!written.ok()) {
-        err << "corvix: " << written.error().text << "\n";
+        err << "corvix: " << forTerminal(written.error().text) << "\n";
         return 1;
     }
     return 0;
@@ -131,7 +139,7 @@ int batch(const QStringList& words, QTextStream& out, QTextStream& err) {
     for (const QString& w : r.written)
         out << w << "\n";
     if (r.error) {
-        err << "corvix: " << r.error->text << "\n";
+        err << "corvix: " << forTerminal(r.error->text) << "\n";
         return 1;
     }
     return 0;
@@ -225,7 +233,7 @@ int exportPagesCli(const QStringList& words, QTextStream& err) {
     }
     const Outcome<void> written = exportPages(session.doc(), pages, *printer, out, dpi);
     if (!written.ok()) {
-        err << "corvix: " << written.error().text << "\n";
+        err << "corvix: " << forTerminal(written.error().text) << "\n";
         return 1;
     }
     return 0;

@@ -256,3 +256,24 @@ TEST(Cli, BatchWritesAMetafilePerFileWhenAsked) {
     EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
     EXPECT_TRUE(QFile::exists(dir.filePath("run.vtm")));
 }
+
+// Messages are written for message boxes with "\r" line breaks; on a terminal each carriage
+// return would send the cursor back over the start of the message.
+TEST(Cli, MessagesBreakLinesWithLineFeeds) {
+    QTemporaryDir dir;
+    Document doc = CreateData();
+    TPlotImage img;
+    img.FileName = QStringLiteral("C:\\Users\\someone\\pictures\\pic.png");
+    doc.pages()[0].Images.append(img);
+    const QString path = dir.filePath("missing-picture.vtm");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(WriteDocumentBytes(doc));
+    f.close();
+    const CliRun r = cli({"--save-as", dir.filePath("out.vtm"), path});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Cannot find image file: C:\\Users\\someone\\pictures\\pic.png.\n"
+                               "Replace in \"C:\\Users\\someone\\pictures\""))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1Char('\r')));
+}
