@@ -10,15 +10,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <chrono>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace corvix;

@@ -1,5 +1,6 @@
 // "Image Properties", driven without exec(): transfer in, the aspect lock on leaving the
 // size edits, loading another picture, bad numbers keeping the dialog open, help topic 910.
+#include "app/FakePorts.h"
 #include "app/ImageCommands.h"
 #include "io/PictureLoader.h"
 #include "ui/dialogs/TPictureForm.h"
@@ -14,25 +15,8 @@ using namespace corvix;
 
 namespace {
 
-struct FakePrompter : Prompter {
-    QStringList errors;
-    void error(const QString& text, int) override { errors << text; }
-    void warning(const QString&, int) override {}
-    void information(const QString&, int) override {}
-    Button confirm(const QString&, Buttons, int) override { return Button::Cancel; }
-};
-
-struct FakeFiles : FileDialogPort {
-    std::optional<QString> answer;
-    QString filter;
-    std::optional<QString> openFile(const QString&, const QString& f, const QString&) override {
-        filter = f;
-        return answer;
-    }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
+using corvix::testing::FakeFiles;
+using corvix::testing::FakePrompter;
 
 struct FakeHelp : HelpPort {
     QList<int> topics;
