@@ -86,11 +86,13 @@ BatchResult runBatch(Session& session, const QStringList& files, const ImportSet
         }
         const QString out = batchDocumentPath(file);
         session.relayout();
-        const Outcome<void> written = writeFileSafely(out, WriteDocumentBytes(session.doc()));
+        const Outcome<SavedFile> written = writeFileSafely(out, WriteDocumentBytes(session.doc()));
         if (!written.ok()) {
             result.error = written.error();
             return result;
         }
+        if (written.value().warning)
+            result.warnings.append(*written.value().warning);
         session.setFileState(out, false);
         result.written.append(out);
         if (saveMetafile) {
@@ -125,6 +127,8 @@ bool CreateFilesfromBatch1Click(FileContext& c, const BatchUi& ui,
                                    metafiles ? ui.saveMetafile : BatchMetafileWriter{});
     if (!r.written.isEmpty())
         SetFileHistoryStrings(c.history, c.session.doc().FileName);
+    for (const Error& w : r.warnings)
+        c.prompter.warning(w.text, w.helpTopic);
     if (r.error) {
         c.prompter.error(r.error->text, r.error->helpTopic);
         return false;

@@ -18,6 +18,7 @@ ImportSettings importSettingsOf(const TPlotData& set, bool consecutive);
 struct BatchResult {
     QStringList written;        // the documents written, in order
     std::optional<Error> error; // the error that ended the run, if one did
+    QList<Error> warnings;      // what went wrong without ending the run (a backup not kept)
 };
 
 // For each file in order: its text replaces the first data set's data (fits computed, plots

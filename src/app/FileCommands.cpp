@@ -41,11 +41,13 @@ bool CheckFileContinue(FileContext& c) {
 
 bool saveDocumentAs(FileContext& c, const QString& path) {
     c.session.relayout();
-    const Outcome<void> written = writeFileSafely(path, WriteDocumentBytes(c.session.doc()));
+    const Outcome<SavedFile> written = writeFileSafely(path, WriteDocumentBytes(c.session.doc()));
     if (!written.ok()) {
         c.prompter.error(written.error().text, written.error().helpTopic);
         return false;
     }
+    if (const std::optional<Error>& w = written.value().warning)
+        c.prompter.warning(w->text, w->helpTopic);
     c.session.setFileState(QFileInfo(path).absoluteFilePath(), false);
     SetFileHistoryStrings(c.history, c.session.doc().FileName);
     return true;

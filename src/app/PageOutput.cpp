@@ -1,6 +1,7 @@
 #include "app/PageOutput.h"
 
 #include "app/Texts.h"
+#include "base/FileWrite.h"
 #include "base/Rounding.h"
 #include "base/Units.h"
 #include "plot/EmfCanvas.h"
@@ -14,7 +15,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTransform>
 #include <QtEndian>
@@ -449,16 +449,9 @@ Outcome<void> exportPages(const Document& doc, const QList<int>& pages, const Pr
 Outcome<void> writeOutputFile(const QString& path, const QByteArray& bytes) {
     // A picture is not a document: no backup.~tm is made, so the document backup beside it
     // survives an export.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return makeError(texts::cannotWrite(path, f.errorString()));
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
+    QString why;
+    if (!replaceFile(path, bytes, why))
         return makeError(texts::cannotWrite(path, why));
-    }
-    if (!f.commit())
-        return makeError(texts::cannotWrite(path, f.errorString()));
     return {};
 }
 

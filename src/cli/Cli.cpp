@@ -82,11 +82,13 @@ int saveAs(const QStringList& words, QTextStream& err) {
     const std::optional<Document> doc = readForCli(words.at(2), err);
     if (!doc)
         return 1;
-    const Outcome<void> written = writeFileSafely(words.at(1), WriteDocumentBytes(*doc));
+    const Outcome<SavedFile> written = writeFileSafely(words.at(1), WriteDocumentBytes(*doc));
     if (!written.ok()) {
         err << "corvix: " << forTerminal(written.error().text) << "\n";
         return 1;
     }
+    if (written.value().warning)
+        err << "corvix: warning: " << forTerminal(written.value().warning->text) << "\n";
     return 0;
 }
 
@@ -138,6 +140,8 @@ int batch(const QStringList& words, QTextStream& out, QTextStream& err) {
                  SeriesTemplateList(), metafile);
     for (const QString& w : r.written)
         out << w << "\n";
+    for (const Error& w : r.warnings)
+        err << "corvix: warning: " << forTerminal(w.text) << "\n";
     if (r.error) {
         err << "corvix: " << forTerminal(r.error->text) << "\n";
         return 1;

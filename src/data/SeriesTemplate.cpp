@@ -1,11 +1,11 @@
 #include "data/SeriesTemplate.h"
 
+#include "base/FileWrite.h"
 #include "base/RegularFile.h"
 #include "data/RecordText.h"
 #include "data/Texts.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace corvix {
 
@@ -41,12 +41,9 @@ QByteArray templateBytes(const TPlotData& data) {
 }
 
 Outcome<void> SaveTemplate(const TPlotData& data, const QString& path) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return makeError(texts::cannotWriteFile(path, f.errorString()));
-    const QByteArray bytes = templateBytes(data);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        return makeError(texts::cannotWriteFile(path, f.errorString()));
+    QString why;
+    if (!replaceFile(path, templateBytes(data), why))
+        return makeError(texts::cannotWriteFile(path, why));
     return {};
 }
 

@@ -4,7 +4,9 @@
 #include "app/FileCommands.h"
 #include "io/DocumentFile.h"
 #include "ports/VirtualPrinter.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -131,6 +133,31 @@ TEST_F(FileFixture, AFailedSaveKeepsTheNameAndTheModifiedState) {
     EXPECT_EQ(session.doc().FileName, path("doc.vtm"));
     EXPECT_TRUE(session.doc().Modified);
     EXPECT_EQ(history.size(), 1);
+}
+
+// A save that could not keep the previous version is still a save, and says so; a save onto a
+// link writes the linked file and the document keeps the name it was opened by.
+TEST_F(FileFixture, ASaveWithoutItsBackupIsSaidAndALinkStaysALink) {
+    addText("work");
+    ASSERT_TRUE(saveDocumentAs(c, path("doc.vtm")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("backup.~tm"));
+    addText("more");
+    ASSERT_TRUE(Save1Click(c));
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().contains("backup.~tm"));
+    EXPECT_FALSE(session.doc().Modified);
+    const QByteArray saved = bytesOf(path("doc.vtm"));
+    EXPECT_EQ(saved, WriteDocumentBytes(session.doc()));
+
+    QTemporaryDir linkDir;
+    const QString link = linkDir.filePath("link.vtm");
+    ASSERT_TRUE(QFile::link(path("doc.vtm"), link));
+    ASSERT_TRUE(Open1Click(c, link));
+    addText("through the link");
+    ASSERT_TRUE(Save1Click(c));
+    EXPECT_EQ(session.doc().FileName, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(path("doc.vtm")), WriteDocumentBytes(session.doc()));
 }
 
 TEST_F(FileFixture, AFileThatCannotBeReadWholeLeavesTheDocumentUntitled) {

@@ -4,7 +4,9 @@
 #include "app/Session.h"
 #include "base/Units.h"
 #include "data/CurveFit.h"
+#include "data/SeriesTemplate.h"
 #include "io/DocumentFile.h"
+#include "io/SafeSave.h"
 #include "plot/Golden.h"
 #include "plot/PageLayout.h"
 #include "ports/VirtualPrinter.h"
@@ -18,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace corvix;
 
@@ -575,6 +581,64 @@ TEST(PageOutputFiles, ExportByExtensionAndItsErrors) {
         EXPECT_TRUE(r.error().text.contains(QString::fromUtf8(c.fragment)))
             << r.error().text.toStdString();
         EXPECT_FALSE(QFile::exists(c.path)) << c.path.toStdString();
+    }
+}
+
+// Every file the program writes reports the system's reason when the system refuses the write
+// part way, as on a full disk (here a file-size limit does it), and leaves the previous file as
+// it was with nothing beside it.
+TEST(PageOutputFiles, EveryWriteGivesTheSystemsReason) {
+    const Document doc = fullDocument();
+    VirtualPrinter printer;
+    struct Case {
+        const char* name;
+        std::function<QString(const QString&)> write; // the error text, empty on success
+    };
+    auto exportTo = [&](const QString& path) {
+        const Outcome<void> r = exportPages(doc, {1}, printer, path, 96);
+        return r.ok() ? QString() : r.error().text;
+    };
+    const Case cases[] = {
+        {"page.png", exportTo},
+        {"page.pdf", exportTo},
+        {"page.svg", exportTo},
+        {"page.emf", exportTo},
+        {"styles.vst",
+         [&](const QString& path) {
+             const Outcome<void> r = SaveTemplate(doc.plotDatas().at(0), path);
+             return r.ok() ? QString() : r.error().text;
+         }},
+        {"plot.vtm",
+         [&](const QString& path) {
+             const Outcome<SavedFile> r = writeFileSafely(path, WriteDocumentBytes(doc));
+             return r.ok() ? QString() : r.error().text;
+         }},
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(c.name);
+        QFile previous(path);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+        previous.close();
+
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString error = c.write(path);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_TRUE(error.contains(reason)) << error.toStdString();
+        EXPECT_FALSE(error.contains("Unknown error")) << error.toStdString();
+        ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+        EXPECT_EQ(previous.readAll(), "previous");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
     }
 }
 

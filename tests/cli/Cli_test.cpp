@@ -3,7 +3,9 @@
 #include "data/CurveFit.h"
 #include "io/DocumentFile.h"
 #include "ports/VirtualPrinter.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,6 +53,39 @@ TEST(Cli, SaveAsWritesTheCurrentVersion) {
     ASSERT_EQ(cli({"--save-as", out, out}).status, 0);
     EXPECT_EQ(bytesOf(out), first);
     EXPECT_EQ(bytesOf(dir.filePath("backup.~tm")), first);
+}
+
+// Saving over a document whose backup name is taken by a folder still saves, exits 0 and warns;
+// saving onto a link writes the linked document and keeps the link.
+TEST(Cli, SaveAsSaysWhatItCouldNotKeepAndFollowsLinks) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("plot.vtm");
+    ASSERT_EQ(cli({"--save-as", out, fixture("v16.vtm")}).status, 0);
+    const QByteArray saved = bytesOf(out);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("backup.~tm"));
+    const CliRun r = cli({"--save-as", out, out});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.contains("corvix: warning: ") && r.err.contains("backup.~tm") &&
+                r.err.contains("Is a directory"))
+        << r.err.toStdString();
+    EXPECT_EQ(bytesOf(out), saved);
+    EXPECT_TRUE(QFileInfo(dir.filePath("backup.~tm")).isDir());
+
+    QTemporaryDir realDir, linkDir;
+    const QString real = realDir.filePath("real.vtm");
+    QFile stale(real);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
+    const QString link = linkDir.filePath("link.vtm");
+    ASSERT_TRUE(QFile::link(real, link));
+    const CliRun viaLink = cli({"--save-as", link, fixture("v16.vtm")});
+    ASSERT_EQ(viaLink.status, 0) << viaLink.err.toStdString();
+    EXPECT_FALSE(viaLink.err.contains("warning")) << viaLink.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(real), saved);
+    EXPECT_EQ(bytesOf(realDir.filePath("backup.~tm")), "stale");
+    EXPECT_FALSE(QFileInfo::exists(linkDir.filePath("backup.~tm")));
 }
 
 TEST(Cli, FitReportOfEveryDataSet) {
