@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -713,6 +714,70 @@ void EmfCanvas::setPixel(int x, int y, TColor color) {
     fillRect(QRect(x, y, 1, 1), color);
 }
 
+std::vector<quint32> textAdvances(const QFont& font, const QString& text,
+                                  qsizetype* unitsMeasured) {
+    // Up to this length every prefix is measured whole, as the layout would measure it. A
+    // longer text is measured piece by piece: a prefix is the width of the pieces before it
+    // plus a prefix of its own piece, so the work stays linear in the text (shaping a
+    // thousand combining marks as a thousand prefixes took minutes). The font has no
+    // kerning, so whole pieces add up to the whole.
+    constexpr qsizetype kWholeUpTo = 256;
+    constexpr qsizetype kPiece = 64;
+    const QFontMetricsF m(font);
+    const qsizetype n = text.size();
+    std::vector<quint32> dx(static_cast<std::size_t>(n), 0);
+    qsizetype measured = 0;
+    auto width = [&](qsizetype from, qsizetype len) {
+        measured += len;
+        return m.horizontalAdvance(text.mid(from, len));
+    };
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    double base = 0;        // width of the pieces before `start`
+    qsizetype start = 0;    // first unit of the current piece
+    qsizetype pieceEnd = n; // one past its last unit
+    auto nextPieceEnd = [&](qsizetype from) {
+        if (n <= kWholeUpTo)
+            return n;
+        qsizetype end = std::min(n, from + kPiece);
+        if (end < n) {
+            // Back to the last character boundary inside the piece, when there is one.
+            for (qsizetype at = end; at > from; --at) {
+                graphemes.setPosition(static_cast<int>(at));
+                if (graphemes.isAtBoundary()) {
+                    end = at;
+                    break;
+                }
+            }
+            if (text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+                ++end; // never split a pair
+        }
+        return end;
+    };
+    pieceEnd = nextPieceEnd(0);
+    int prev = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == pieceEnd) {
+            base += width(start, pieceEnd - start);
+            start = pieceEnd;
+            pieceEnd = nextPieceEnd(start);
+        }
+        if (text.at(i).isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            continue; // the pair's advance goes on its second unit
+        const int pos = roundEven(base + width(start, i + 1 - start));
+        dx[static_cast<std::size_t>(i)] = static_cast<quint32>(std::max(0, pos - prev));
+        prev = std::max(prev, pos);
+    }
+    if (n > kWholeUpTo && n > 0) {
+        // The advances add up to the width the layout measured for the whole text.
+        const int total = roundEven(width(0, n));
+        quint32& last = dx.back();
+        last = static_cast<quint32>(std::max<qint64>(0, qint64(last) + total - prev));
+    }
+    if (unitsMeasured)
+        *unitsMeasured = measured;
+    return dx;
+}
+
 void EmfCanvas::textOut(int x, int y, const QString& text) {
     flush();
     Impl& d = *d_;
@@ -722,18 +787,8 @@ void EmfCanvas::textOut(int x, int y, const QString& text) {
     const int n = static_cast<int>(shown.size());
 
     // One advance per UTF-16 unit from the layout's own metrics: the glyphs land where the
-    // program measured them, whatever font the player finds. The advances add up to the
-    // measured width because each is the step between two rounded prefix widths.
-    const QFontMetricsF m(FontFactory::font(font_));
-    d.dx.assign(static_cast<std::size_t>(n), 0);
-    int prev = 0;
-    for (int i = 0; i < n; ++i) {
-        if (shown.at(i).isHighSurrogate() && i + 1 < n && shown.at(i + 1).isLowSurrogate())
-            continue; // the pair's advance goes on its second unit
-        const int pos = roundEven(m.horizontalAdvance(shown.left(i + 1)));
-        d.dx[static_cast<std::size_t>(i)] = static_cast<quint32>(std::max(0, pos - prev));
-        prev = std::max(prev, pos);
-    }
+    // program measured them, whatever font the player finds.
+    d.dx = textAdvances(FontFactory::font(font_), shown);
     const int tw = FontFactory::textWidth(font_, shown);
     const int th = FontFactory::textHeight(font_, shown);
 

@@ -15,8 +15,20 @@
 #include <QByteArray>
 #include <QSize>
 #include <memory>
+#include <vector>
+
+class QFont;
 
 namespace corvix {
+
+// The advance of each UTF-16 unit of `text` in `font` as whole device units, summing to the
+// text's rounded width: each is the step between two rounded prefix widths, so the glyphs land
+// where the layout measured them. The second unit of a surrogate pair carries the pair's
+// advance. The work is linear in the text: a long text is measured in pieces of a bounded
+// length, cut at character boundaries where it can be. `unitsMeasured`, when given, receives
+// the number of UTF-16 units the font measured.
+std::vector<quint32> textAdvances(const QFont& font, const QString& text,
+                                  qsizetype* unitsMeasured = nullptr);
 
 class EmfCanvas : public Canvas {
   public:

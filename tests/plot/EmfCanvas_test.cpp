@@ -6,6 +6,7 @@
 // NAME-rotated.emf (turned left), NAME-qt.png (the PNG path), NAME.svg and NAME-emf2svg.png
 // (emf2svg's picture drawn by Qt), NAME being page and polar, for looking at the metafile in
 // other programs.
+#include "base/Rounding.h"
 #include "data/CurveFit.h"
 #include "plot/EmfCanvas.h"
 #include "plot/EmfReader.h"
@@ -17,6 +18,7 @@
 #include "ports/VirtualPrinter.h"
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -562,6 +564,61 @@ TEST(EmfCanvas, TextNamesTheFaceAndCarriesTheMeasuredAdvances) {
     EXPECT_LE(b.t, 500 - measured + 2);
     EXPECT_GE(b.b, 500);
     EXPECT_LE(b.r, 100 + FontFactory::textHeight(font, text) + 2);
+}
+
+// Advances are the steps between rounded prefix widths: exactly that for an ordinary text, and
+// for a long text (a line of thousands of letters, a letter under thousands of accents,
+// characters beyond the basic plane) the same sum with work linear in the text.
+TEST(EmfCanvas, TextAdvancesAddUpWithLinearWork) {
+    CanvasFont cf;
+    cf.face = QStringLiteral("Arial");
+    cf.height = -40;
+    const QFont font = FontFactory::font(cf);
+    const QFontMetricsF m(font);
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const QString alpha = QString::fromUcs4(U"\U0001D6FC"); // a surrogate pair
+    const Case cases[] = {
+        {"ordinary", QStringLiteral("Wave λ = 2πf; ÄÖ ") + alpha + QStringLiteral("x")},
+        {"a long line of W", QString(5000, QChar('W'))},
+        {"one letter under many accents", QStringLiteral("a") + QString(5000, QChar(0x0301))},
+        {"letters with accents", QStringLiteral("e\u0301").repeated(3000)},
+        {"beyond the basic plane", alpha.repeated(3000) + QStringLiteral("z")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qsizetype measured = 0;
+        const std::vector<quint32> dx = textAdvances(font, c.text, &measured);
+        ASSERT_EQ(dx.size(), static_cast<std::size_t>(c.text.size()));
+        std::int64_t sum = 0;
+        for (quint32 a : dx)
+            sum += a;
+        EXPECT_EQ(sum, roundEven(m.horizontalAdvance(c.text)));
+        for (qsizetype i = 0; i + 1 < c.text.size(); ++i) {
+            if (c.text.at(i).isHighSurrogate() && c.text.at(i + 1).isLowSurrogate()) {
+                EXPECT_EQ(dx[static_cast<std::size_t>(i)], 0u)
+                    << "the pair's advance is on its second unit";
+            }
+        }
+        EXPECT_LE(measured, 200 * c.text.size()) << "measured " << measured << " units";
+        if (c.text.size() < 100) {
+            int prev = 0;
+            for (qsizetype i = 0; i < c.text.size(); ++i) {
+                if (c.text.at(i).isHighSurrogate())
+                    continue;
+                const int pos = roundEven(m.horizontalAdvance(c.text.left(i + 1)));
+                EXPECT_EQ(dx[static_cast<std::size_t>(i)], static_cast<quint32>(pos - prev)) << i;
+                prev = pos;
+            }
+        }
+    }
+    // Each W of the long line steps by W's width, give or take the rounding.
+    const std::vector<quint32> ws = textAdvances(font, QString(5000, QChar('W')));
+    const double w = m.horizontalAdvance(QStringLiteral("W"));
+    for (quint32 a : ws)
+        EXPECT_NEAR(a, w, 1.0);
 }
 
 // A clip is an intersection inside a saved context; changing it restores first, and objects
