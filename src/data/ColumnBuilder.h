@@ -56,6 +56,9 @@ class ColumnBuilder {
     void appendFrom(const TDataArray& src, qsizetype from, qsizetype n);
 
     qsizetype size() const { return count_; }
+    // Cells written one by one since the builder was made (shared chunks not counted): the
+    // work a bulk write did.
+    qsizetype cellsWritten() const { return written_; }
 
     // The column's cells become the built ones; the builder is empty afterwards.
     void finishInto(TDataArray& column);
@@ -64,6 +67,7 @@ class ColumnBuilder {
     NumberParseQueue* queue_ = nullptr;
     QList<CellChunkPtr> chunks_; // full chunks (a shared last one may be partly filled)
     qsizetype count_ = 0;
+    qsizetype written_ = 0;
 
     // The chunk under construction, written through raw pointers into its own buffers.
     CellChunkPtr stage_;
@@ -118,6 +122,7 @@ class ColumnBuilder {
         ends_[n_] = static_cast<std::uint32_t>(textSize_);
         ++n_;
         ++count_;
+        ++written_;
     }
 };
 

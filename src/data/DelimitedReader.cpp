@@ -121,27 +121,48 @@ void DelimitedReader::startTable() {
     }
     set_->FileName = fileName_;
     settings_.storeInto(*set_);
-    builders_.clear();
-    builders_.reserve(static_cast<size_t>(set_->Columns.size()));
-    for (const TDataArray& c : std::as_const(set_->Columns))
-        builders_.emplace_back(c, &numbers_);
-    setRows_ = set_->rowCount();
+    // Every table of a target goes on after the one before: its builders stay open from
+    // table to table, so that a table costs its own rows and never a copy of those before.
+    if (!buildersOpen_) {
+        builders_.reserve(static_cast<size_t>(set_->Columns.size()));
+        for (const TDataArray& c : std::as_const(set_->Columns))
+            builders_.emplace_back(c, &numbers_);
+        setRows_ = set_->rowCount();
+        buildersOpen_ = true;
+    }
     lineInTable_ = 0;
     inTable_ = true;
     ++dataSets_;
 }
 
+void DelimitedReader::closeBuilders() {
+    if (!buildersOpen_)
+        return;
+    for (size_t k = 0; k < builders_.size(); ++k) {
+        builders_[k].finishInto(set_->Columns[static_cast<qsizetype>(k)]);
+        cellsWrittenBefore_ += builders_[k].cellsWritten();
+    }
+    builders_.clear();
+    buildersOpen_ = false;
+}
+
+qsizetype DelimitedReader::cellsWritten() const {
+    qsizetype n = cellsWrittenBefore_;
+    for (const ColumnBuilder& b : builders_)
+        n += b.cellsWritten();
+    return n;
+}
+
 void DelimitedReader::endTable() {
     if (!inTable_)
         return;
-    for (size_t k = 0; k < builders_.size(); ++k)
-        builders_[k].finishInto(set_->Columns[static_cast<qsizetype>(k)]);
-    builders_.clear();
-    if (!target_)
-        newSets_->append(std::move(current_));
+    inTable_ = false;
+    if (target_)
+        return; // the next table goes on in the same builders
+    closeBuilders();
+    newSets_->append(std::move(current_));
     current_ = TPlotData();
     set_ = nullptr;
-    inTable_ = false;
 }
 
 void DelimitedReader::dataLine(std::string_view utf8) {
@@ -255,6 +276,8 @@ void DelimitedReader::finish() {
         carry_.clear();
     }
     endTable();
+    closeBuilders();
+    set_ = nullptr;
 }
 
 namespace {

@@ -203,6 +203,9 @@ class DelimitedReader {
 
     int dataSets() const { return dataSets_; }
     qsizetype rows() const { return rowsTotal_; }
+    // Cells written into columns so far, copies of cells already there included: the work
+    // of the import, which grows with the file and never with the number of tables.
+    qsizetype cellsWritten() const;
 
   private:
     ImportSettings settings_;
@@ -224,6 +227,7 @@ class DelimitedReader {
     bool finished_ = false;
 
     bool inTable_ = false;
+    bool buildersOpen_ = false;
     TPlotData current_;
     TPlotData* set_ = nullptr;
     std::vector<ColumnBuilder> builders_;
@@ -231,6 +235,7 @@ class DelimitedReader {
     qsizetype lineInTable_ = 0;
     int dataSets_ = 0;
     qsizetype rowsTotal_ = 0;
+    qsizetype cellsWrittenBefore_ = 0; // by the builders already closed
     // Declared after the builders, so that it is destroyed first and waits for its work.
     NumberParseQueue numbers_;
 
@@ -238,6 +243,7 @@ class DelimitedReader {
     void dataLine(std::string_view utf8);
     void startTable();
     void endTable();
+    void closeBuilders(); // the built cells into the set's columns
     bool keep(int field) const;
 };
 

@@ -367,3 +367,46 @@ TEST(Import, LargeTablesIntoATargetKeepEveryNumber) {
         ASSERT_EQ(target.Columns[1].value(i), i * 0.25);
     }
 }
+
+// The work of an import grows with the file: a table delimiter line costs no more than a
+// line of cells, however many tables there were before it.
+TEST(Import, WorkGrowsWithTheFile) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool intoTarget;
+        qsizetype rows;
+        double last; // the number in the last row's second cell
+    };
+    const int n = 3000;
+    const Case cases[] = {
+        {"many one-row tables into a target", QByteArray("END_OF_TABLE\n1\t2\n").repeated(n), true,
+         n, 2},
+        {"many one-row tables as new sets", QByteArray("END_OF_TABLE\n1\t2\n").repeated(n), false,
+         n, 2},
+        {"one table of many rows into a target", QByteArray("1\t2\n").repeated(n), true, n, 2},
+        {"tables of two rows into a target", QByteArray("1\t2\n3\t4\nEND_OF_TABLE\n").repeated(n),
+         true, 2 * n, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TPlotData> sets;
+        TPlotData target;
+        target.Columns = {TDataArray(), TDataArray()};
+        target.Columns[0].setCells({"old"});
+        DelimitedReader r(settingsFor(dcTab), {}, c.intoTarget ? nullptr : &sets,
+                          c.intoTarget ? &target : nullptr, QString());
+        r.feed(c.text);
+        r.finish();
+        EXPECT_EQ(r.rows(), c.rows);
+        // Every row gives two cells; each is written once.
+        EXPECT_LE(r.cellsWritten(), 2 * c.rows);
+        if (c.intoTarget) {
+            EXPECT_EQ(target.rowCount(), c.rows);
+            EXPECT_EQ(target.Columns[1].value(c.rows - 1), c.last);
+        } else {
+            ASSERT_EQ(sets.size(), c.rows);
+            EXPECT_EQ(sets.last().Columns[1].value(0), c.last);
+        }
+    }
+}
