@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "cli/Cli.h"
+#include "ui/main/CorvixApplication.h"
 #include "ui/main/TMainForm.h"
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         return corvix::runCli(words, out, err);
     }
 
-    QApplication app(argc, argv);
+    corvix::CorvixApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvix"));
     QApplication::setOrganizationName(QStringLiteral("Marrick"));
     corvix::TMainForm form;

@@ -10,6 +10,7 @@
 #include "plot/PageLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace corvix {
 
@@ -49,15 +50,28 @@ void Session::takeSnapshot() {
 }
 
 void Session::edit(unsigned flags, const std::function<void(Document&)>& fn, bool undoable) {
-    if (undoable && (flags & (ChangeContent | ChangePages | ChangeData)))
-        addSnapshot();
-    fn(doc_);
-    doc_.Modified = true;
-    if (currentPage_ >= doc_.pages().size())
-        currentPage_ = static_cast<int>(doc_.pages().size()) - 1;
-    if (flags & ChangeData)
-        SizePlots(doc_, currentPage_);
-    relayout();
+    // Kept aside (the lists are shared until changed, so this costs no copy) so that an edit
+    // that runs out of memory part way leaves the document, its undo steps and the page shown
+    // as they were; the failure goes on to the command's caller to be said.
+    Document before = doc_;
+    UndoStacks undoBefore = undo_;
+    const int pageBefore = currentPage_;
+    try {
+        if (undoable && (flags & (ChangeContent | ChangePages | ChangeData)))
+            addSnapshot();
+        fn(doc_);
+        doc_.Modified = true;
+        if (currentPage_ >= doc_.pages().size())
+            currentPage_ = static_cast<int>(doc_.pages().size()) - 1;
+        if (flags & ChangeData)
+            SizePlots(doc_, currentPage_);
+        relayout();
+    } catch (const std::bad_alloc&) {
+        doc_ = std::move(before);
+        undo_ = std::move(undoBefore);
+        currentPage_ = pageBefore;
+        throw;
+    }
     notify(flags | ChangeFile);
 }
 

@@ -5,6 +5,13 @@
 
 namespace corvix::texts {
 
+// A command that ran out of memory: said at the command's boundary, the document as it was.
+inline QString outOfMemory() {
+    return QStringLiteral(
+        "There is not enough memory to finish this command. It was stopped, and the document "
+        "is as it was before it.");
+}
+
 // File > Import Data: the file dialog.
 inline QString importDialogTitle() {
     return QStringLiteral("Import");

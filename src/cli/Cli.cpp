@@ -11,6 +11,7 @@
 #include "ports/VirtualPrinter.h"
 #include <QPrinterInfo>
 #include <memory>
+#include <new>
 
 namespace corvix {
 
@@ -249,7 +250,9 @@ bool isCliInvocation(const QStringList& words) {
     return !words.isEmpty() && words.first().startsWith(QLatin1String("--"));
 }
 
-int runCli(const QStringList& words, QTextStream& out, QTextStream& err) {
+namespace {
+
+int runOption(const QStringList& words, QTextStream& out, QTextStream& err) {
     const QString& opt = words.first();
     if (opt == QLatin1String("--help")) {
         out << kUsage;
@@ -270,6 +273,21 @@ int runCli(const QStringList& words, QTextStream& out, QTextStream& err) {
     err << "corvix: unknown option '" << opt << "'\n"
         << "Try 'corvix --help' for the options this version knows.\n";
     return 2;
+}
+
+} // namespace
+
+int runCli(const QStringList& words, QTextStream& out, QTextStream& err) {
+    // Running out of memory ends the command with a message, never an abort. Files are
+    // written whole or not at all, so what a batch wrote before (listed above) stays.
+    try {
+        return runOption(words, out, err);
+    } catch (const std::bad_alloc&) {
+        out.flush();
+        err << "corvix: " << words.first() << ": there is not enough memory to finish; it was "
+            << "stopped and no file is half written.\n";
+        return 1;
+    }
 }
 
 } // namespace corvix

@@ -35,10 +35,13 @@ struct DocumentRead {
     bool ok() const { return !error && !refusedNewer; }
 };
 
+// The largest document file read: a larger one is refused before a byte is read.
+inline constexpr qsizetype kMostDocumentBytes = qsizetype(1) << 30;
+
 // Reads a document file (FileName becomes `path` unless the file was refused). The document
 // has at least one page even when the read stopped before the first; pictures are looked
 // for beside the document when their stored path is missing (documentDir is the directory
-// of the document file).
+// of the document file). Running out of memory is an error like any other, never an abort.
 DocumentRead ReadDocument(const QString& path);
 DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir);
 

@@ -11,6 +11,7 @@
 #include "io/DocumentFormat.h"
 #include "io/LineSource.h"
 #include "io/PictureLoader.h"
+#include "io/Texts.h"
 #include "model/Texts.h"
 #include "ports/HelpTopics.h"
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <deque>
+#include <new>
 #include <optional>
 
 namespace corvix {
@@ -680,11 +682,14 @@ std::optional<Error> openFile(QFile& f) {
     // Read whole in a few large reads: a buffer of the device's own would only copy.
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return makeError(texts::cannotOpenFile(path, f.errorString()));
+    if (f.size() > kMostDocumentBytes)
+        return makeError(texts::documentTooLarge(path, f.size(), kMostDocumentBytes));
     return std::nullopt;
 }
 
-// A file that does not tell its size (a pipe, a device) is read up to this much.
-constexpr qsizetype kMostUnsizedBytes = qsizetype(1) << 30;
+// A file that does not tell its size (as the system's own files under /proc) is read up to
+// this much: no document is stored there, so the limit only keeps an endless one in bounds.
+constexpr qsizetype kMostUnsizedBytes = qsizetype(64) << 20;
 
 // The whole file, read at once: the reader cuts its lines in place. A read that fails part-way
 // keeps what came before and says why.
@@ -696,18 +701,22 @@ struct FileBytes {
 FileBytes readWholeFile(QFile& f) {
     FileBytes out;
     QByteArray& b = out.bytes;
-    const bool sized = QFileInfo(f.fileName()).isFile();
-    const qint64 size = sized ? f.size() : 0;
+    // The system's own files (under /proc) say they are empty and yet have something to read.
+    const qint64 size = f.size();
+    const bool sized = size > 0;
     // One byte more than the size, so that the end is seen without growing.
-    b.resize(size > 0 ? qsizetype(size) + 1 : qsizetype(1) << 16);
+    // A file that grows while it is read stops at the limit like one without a size.
+    const qsizetype most = sized ? kMostDocumentBytes : kMostUnsizedBytes;
+    b.resize(size > 0 ? qsizetype(std::min<qint64>(size, most)) + 1 : qsizetype(1) << 16);
     qsizetype got = 0;
     for (;;) {
         if (got == b.size()) {
-            if (!sized && got >= kMostUnsizedBytes) {
-                out.failure = QStringLiteral("more than %1 bytes").arg(kMostUnsizedBytes);
+            if (got > most) {
+                out.failure = texts::documentReadPastLimit(most);
+                got = most;
                 break;
             }
-            b.resize(got + std::max<qsizetype>(got, qsizetype(1) << 16));
+            b.resize(std::min(got + std::max<qsizetype>(got, qsizetype(1) << 16), most + 1));
         }
         const qint64 n = f.read(b.data() + got, b.size() - got);
         if (n < 0) {
@@ -749,9 +758,27 @@ DocumentRead finishPlainRead(DocumentRead read) {
     return read;
 }
 
-void appendRead(Document& into, const DocumentRead& read, bool headerRead) {
+// Runs a read to its end, or, when memory runs out on the way, to an error that says so. A
+// merge leaves the document it merges into as it was (see appendRead); a plain read gives a
+// document of one empty page.
+template <typename Read> DocumentRead guarded(const QString& where, bool merging, Read&& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        DocumentRead out;
+        if (!merging)
+            out.doc.pages().append(TPlotPage(texts::firstPageName()));
+        out.error = makeError(texts::documentOutOfMemory(where));
+        return out;
+    }
+}
+
+void appendRead(Document& document, const DocumentRead& read, bool headerRead) {
     if (read.refusedNewer || read.fileVersion == 0)
         return;
+    // Built on a copy (its lists are shared until changed): a merge that runs out of memory
+    // part way leaves the document as it was.
+    Document into = document;
     const int offset = int(into.pages().size());
     // A header cut short would put defaults in place of the document's own settings.
     if (headerRead)
@@ -769,46 +796,54 @@ void appendRead(Document& into, const DocumentRead& read, bool headerRead) {
                 ref.Page += offset;
         into.plotDatas().append(set);
     }
+    document = std::move(into);
 }
 
 } // namespace
 
 DocumentRead ReadDocumentBytes(const QByteArray& bytes, const QString& documentDir) {
-    return finishPlainRead(readBytes(bytes, documentDir, documentName()));
+    return guarded(documentName(), false,
+                   [&] { return finishPlainRead(readBytes(bytes, documentDir, documentName())); });
 }
 
 DocumentRead ReadDocument(const QString& path) {
-    QFile f(path);
-    if (const auto e = openFile(f)) {
-        DocumentRead out = finishPlainRead(DocumentRead{});
-        out.error = e;
+    return guarded(path, false, [&] {
+        QFile f(path);
+        if (const auto e = openFile(f)) {
+            DocumentRead out = finishPlainRead(DocumentRead{});
+            out.error = e;
+            return out;
+        }
+        DocumentRead out = finishPlainRead(readFile(f, QFileInfo(path).fileName()));
+        if (!out.refusedNewer)
+            out.doc.FileName = path;
         return out;
-    }
-    DocumentRead out = finishPlainRead(readFile(f, QFileInfo(path).fileName()));
-    if (!out.refusedNewer)
-        out.doc.FileName = path;
-    return out;
+    });
 }
 
 DocumentRead MergeDocumentBytes(Document& into, const QByteArray& bytes,
                                 const QString& documentDir) {
-    bool headerRead = false;
-    DocumentRead read = readBytes(bytes, documentDir, documentName(), &headerRead);
-    appendRead(into, read, headerRead);
-    return read;
+    return guarded(documentName(), true, [&] {
+        bool headerRead = false;
+        DocumentRead read = readBytes(bytes, documentDir, documentName(), &headerRead);
+        appendRead(into, read, headerRead);
+        return read;
+    });
 }
 
 DocumentRead MergeDocument(Document& into, const QString& path) {
-    QFile f(path);
-    if (const auto e = openFile(f)) {
-        DocumentRead out;
-        out.error = e;
-        return out;
-    }
-    bool headerRead = false;
-    DocumentRead read = readFile(f, QFileInfo(path).fileName(), &headerRead);
-    appendRead(into, read, headerRead);
-    return read;
+    return guarded(path, true, [&] {
+        QFile f(path);
+        if (const auto e = openFile(f)) {
+            DocumentRead out;
+            out.error = e;
+            return out;
+        }
+        bool headerRead = false;
+        DocumentRead read = readFile(f, QFileInfo(path).fileName(), &headerRead);
+        appendRead(into, read, headerRead);
+        return read;
+    });
 }
 
 } // namespace corvix

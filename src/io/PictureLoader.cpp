@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <new>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -407,15 +408,24 @@ Outcome<LoadedPicture> loadPicture(const QString& path) {
         return makeError(cannotOpenMessage(*found, file.errorString()));
     if (file.size() > kMaxPictureFileBytes)
         return makeError(tooLargeMessage(name));
-    const QByteArray bytes = file.readAll();
+    // At most one byte past the limit: a file that does not tell its size (under /proc) or
+    // grows while it is read is still held to it.
+    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return makeError(cannotOpenMessage(*found, file.errorString()));
+    if (bytes.size() > kMaxPictureFileBytes)
+        return makeError(tooLargeMessage(name));
     if (bytes.isEmpty())
         return makeError(unreadableMessage(name, QStringLiteral("the file is empty")));
-    Outcome<LoadedPicture> out = decodePicture(bytes, pictureKindOf(*found), name);
-    if (out)
-        out.value().path = *found;
-    return out;
+    try {
+        Outcome<LoadedPicture> out = decodePicture(bytes, pictureKindOf(*found), name);
+        if (out)
+            out.value().path = *found;
+        return out;
+    } catch (const std::bad_alloc&) {
+        // Within the pixel limit and still more than this machine can hold.
+        return makeError(tooLargeMessage(name));
+    }
 }
 
 QImage placeholderPicture() {

@@ -762,6 +762,31 @@ TEST_F(DocumentFileTest, EveryReaderRefusesWhatIsNotARegularFile) {
     }
 }
 
+// A document file larger than the reader takes is refused before a byte of it is read (the
+// fixture is sparse: it takes no room on the disk), and a merge leaves the document alone.
+TEST_F(DocumentFileTest, ADocumentLargerThanTheLimitIsRefusedUnread) {
+    const QString path = dir.filePath(QStringLiteral("huge.vtm"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kMostDocumentBytes + 1));
+    f.close();
+    const QString expected = QStringLiteral("\"%1\" is 1025 MB: a document of more than 1024 MB "
+                                            "is not read.")
+                                 .arg(path);
+    const DocumentRead read = ReadDocument(path);
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->text, expected);
+    EXPECT_EQ(read.doc.pages().size(), 1);
+
+    Document into = CreateData();
+    into.pages()[0].Texts.append(TTextBox(QStringLiteral("mine")));
+    const QByteArray before = WriteDocumentBytes(into);
+    const DocumentRead merged = MergeDocument(into, path);
+    ASSERT_TRUE(merged.error.has_value());
+    EXPECT_EQ(merged.error->text, expected);
+    EXPECT_EQ(WriteDocumentBytes(into), before);
+}
+
 // Hand-written files of older versions read to the defaults of the fields they lack.
 TEST_F(DocumentFileTest, Version16HasNoVectorFields) {
     const DocumentRead read = ReadDocumentBytes(fixture(QStringLiteral("v16.vtm")), QString());

@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "ui/main/CorvixApplication.h"
 #include <gtest/gtest.h>
 
 // Widget tests run on the offscreen platform with the virtual printer.
@@ -6,7 +6,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("CORVIX_VIRTUAL_PRINTER", "1");
-    QApplication app(argc, argv);
+    corvix::CorvixApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
