@@ -441,6 +441,7 @@ void readPlot(DocReader& d, TPlotBox& p, QList<TPlotData>& sets, TPlotRef self,
             sets.append(TPlotData());
             TPlotData& set = sets.last();
             PendingColumns pending;
+            const DrainOnUnwind drainFirst(d.builds());
             readPlotData(d, set, 0, pending);
             joinColumns(d, set, pending);
             // These files name no plots for their series: the plot that held the set

@@ -138,9 +138,16 @@ void CellBuilds::wait(PendingColumns& owner) {
         else
             runOne(lock);
     }
+    rethrowFailure(lock);
 }
 
 void CellBuilds::finish() {
+    drain();
+    std::unique_lock<std::mutex> lock(mutex_);
+    rethrowFailure(lock);
+}
+
+void CellBuilds::drain() noexcept {
     std::unique_lock<std::mutex> lock(mutex_);
     closed_ = true;
     wake_.notify_all();
@@ -150,6 +157,14 @@ void CellBuilds::finish() {
     for (std::thread& t : helpers_)
         t.join();
     helpers_.clear();
+}
+
+void CellBuilds::rethrowFailure(std::unique_lock<std::mutex>&) {
+    if (failure_) {
+        const std::exception_ptr f = failure_;
+        failure_ = nullptr;
+        std::rethrow_exception(f);
+    }
 }
 
 bool CellBuilds::startHelpers() {
@@ -170,9 +185,20 @@ bool CellBuilds::startHelpers() {
 void CellBuilds::runOne(std::unique_lock<std::mutex>& lock) {
     const Job job = queue_.front();
     queue_.pop_front();
+    // After a failure the read is ending: what is left is not worth building.
+    const bool build = !failure_;
     lock.unlock();
-    buildCells(job.block);
+    std::exception_ptr failed;
+    if (build) {
+        try {
+            buildCells(job.block);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }
     lock.lock();
+    if (failed && !failure_)
+        failure_ = failed;
     --job.owner->building;
     done_.notify_all();
 }

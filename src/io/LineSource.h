@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -120,17 +121,23 @@ struct PendingColumns {
 
 // Builds the cell blocks of a document: big ones on other threads while the reader reads on
 // (the next data set, too), small ones at once. wait() returns when the blocks of one set are
-// built, finish() when all are; both build blocks on the calling thread meanwhile.
+// built, finish() when all are; both build blocks on the calling thread meanwhile. A block
+// that fails on another thread (out of memory) does not end the program: the failure is
+// thrown again from the next wait() or finish() on the reader's thread, and the blocks not yet
+// begun are left unbuilt. Whoever owns pending columns lets their blocks end (wait, or the
+// builder's own end) before the columns go.
 class CellBuilds {
   public:
     CellBuilds() = default;
     CellBuilds(const CellBuilds&) = delete;
     CellBuilds& operator=(const CellBuilds&) = delete;
-    ~CellBuilds() { finish(); }
+    ~CellBuilds() { drain(); }
 
     void add(const CellBlock& b, PendingColumns& owner);
     void wait(PendingColumns& owner);
     void finish();
+    // Lets every block end and the helpers stop, throwing nothing (for unwinding).
+    void drain() noexcept;
 
   private:
     // Below this a block costs less than handing it over.
@@ -148,11 +155,30 @@ class CellBuilds {
     std::vector<std::thread> helpers_;
     bool started_ = false;
     bool closed_ = false;
+    std::exception_ptr failure_; // the first block that failed, under the lock
 
     bool startHelpers();
     // Takes the oldest job and builds it without the lock.
     void runOne(std::unique_lock<std::mutex>& lock);
     void work();
+    void rethrowFailure(std::unique_lock<std::mutex>& lock);
+};
+
+// Declared after pending columns that live in a narrower scope than the builder: when the read
+// unwinds, their blocks end before they go.
+class DrainOnUnwind {
+  public:
+    explicit DrainOnUnwind(CellBuilds& builds) : builds_(builds) {}
+    DrainOnUnwind(const DrainOnUnwind&) = delete;
+    DrainOnUnwind& operator=(const DrainOnUnwind&) = delete;
+    ~DrainOnUnwind() {
+        if (std::uncaught_exceptions() > unwinding_)
+            builds_.drain();
+    }
+
+  private:
+    CellBuilds& builds_;
+    int unwinding_ = std::uncaught_exceptions();
 };
 
 } // namespace corvix

@@ -11,9 +11,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <new>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t declared first.
