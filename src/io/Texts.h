@@ -12,7 +12,7 @@ inline QString defaultTemplateUnreadable(const QString& fileName, const QString&
 
 // The save stands; only the copy of the previous version is missing.
 inline QString backupNotKept(const QString& path, const QString& backup, const QString& reason) {
-    return QStringLiteral("%1 was saved, but its previous version could not be kept as %2: %3")
+    return QStringLiteral("%1 was saved, but its previous version could not be kept as %2: %3.")
         .arg(path, backup, reason);
 }
 
