@@ -113,6 +113,12 @@ class Canvas {
     virtual int textWidth(const QString& text);
     virtual int textHeight(const QString& text);
     virtual void setClipRect(const std::optional<QRect>& r) = 0;
+    // The device area this canvas shows, in its coordinates. Nothing drawn far outside it can
+    // be seen, so drawing code bounds its work by it (grid lines, ticks and labels of an axis
+    // that runs far off the page, dashes of a line that does) instead of by the numbers it
+    // draws. Canvases over a device give the device; the rest a fixed area larger than any
+    // page at the resolutions the program prints at.
+    virtual QRect visibleArea() const;
     virtual void stretchImage(const QRect& target, const QImage& image) = 0;
     // Completes any gathered drawing (the moveTo/lineTo run); called before reading results.
     virtual void flush();

@@ -4,6 +4,8 @@
 #include "plot/Ticks.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <numbers>
 
 namespace corvix {
@@ -15,7 +17,11 @@ constexpr double kFullTurn = 360.0;
 constexpr double kTurnTolerance = 1e-6;
 // Grid ticks are crosses at every pair of major positions, so their count is the product of
 // two walks; past this many per axis they merge into solid lines anyway.
-constexpr std::int64_t kMaxGridTicsPerAxis = 1024;
+constexpr std::int64_t kMaxGridTicsPerAxis = 256;
+// Dashes one layer of lines may lay: a layer of dashed lines closer than its pattern can show
+// is spread more thinly instead (one line per pixel of a page, each dashed by the pixel, would
+// be millions of dashes).
+constexpr double kLayerDashes = 1 << 18;
 
 CanvasPen devicePen(const TPen& pen, const OutputContext& ctx) {
     return CanvasPen{ctx.penWidth(pen.Width), pen.Color, pen.Style, PenMode::Copy};
@@ -44,6 +50,33 @@ TickWalk walk(double from, double step, std::int64_t count, std::int64_t limit) 
     return TickWalk(from, step, count, limit);
 }
 
+// The device length of [from, to] that lies inside [w0, w1].
+double visibleLength(long double from, long double to, double w0, double w1) {
+    const long double a = std::clamp<long double>(std::min(from, to), w0, w1);
+    const long double b = std::clamp<long double>(std::max(from, to), w0, w1);
+    return static_cast<double>(b - a);
+}
+
+// The most lines `length` device pixels long a layer drawn with a pattern of `period` pixels
+// may have: no more than `limit`, and no more than the layer's share of dashes allows.
+std::int64_t dashedLimit(std::int64_t limit, double period, double length) {
+    if (!(period > 0) || !(length > period))
+        return limit;
+    const double lines = kLayerDashes * period / length;
+    return lines >= static_cast<double>(limit)
+               ? limit
+               : std::max<std::int64_t>(1, static_cast<std::int64_t>(lines));
+}
+
+// Whether a label at `pos` would overlap the last one drawn, `reach` being that label's half
+// extent and `edge` its far edge: with ticks denser than the device's pixels only labels that
+// can clear the last one are worth making, taking the next to be about as wide.
+bool crowded(bool sparse, bool first, int dir, int pos, int reach, int edge) {
+    if (!sparse || first)
+        return false;
+    return dir > 0 ? pos - reach <= edge : pos + reach >= edge;
+}
+
 // ---------------------------------------------------------------------------------------
 // Cartesian
 
@@ -59,30 +92,35 @@ class CartesianFrame {
         right_ = d.X(p.XMax);
         bottom_ = d.Y(p.YMin);
         top_ = d.Y(p.YMax);
-        limitX_ = tickLimitForPixels(d.XF(xhi_) - d.XF(xlo_));
-        limitY_ = tickLimitForPixels(d.YF(yhi_) - d.YF(ylo_));
+        w_ = drawingWindow(c);
+        // What can be seen of each axis: an axis running far off the device costs what its
+        // visible part does.
+        widthPx_ = visibleLength(xPos(xlo_), xPos(xhi_), w_.left, w_.right);
+        heightPx_ = visibleLength(yPos(ylo_), yPos(yhi_), w_.top, w_.bottom);
+        limitX_ = tickLimitForPixels(widthPx_);
+        limitY_ = tickLimitForPixels(heightPx_);
     }
 
     DeviceRect rect() const { return normalised(left_, top_, right_, bottom_); }
 
     void draw() {
         const double xInc = std::fabs(p_.XInc), yInc = std::fabs(p_.YInc);
+        const double minorPeriod = period(s_.minorGridPen);
+        const double gridPeriod = std::max(period(s_.gridPen), period(s_.halfGridPen));
         if (p_.XMinorGrid) {
             c_.setPen(s_.minorGridPen);
-            const double step = xInc / p_.XDiv;
-            TickWalk w = walk(xlo_, step, TickCount(xlo_, xhi_, step), limitX_);
+            TickWalk w = xWalk(xInc / p_.XDiv, dashedLimit(limitX_, minorPeriod, heightPx_));
             for (double v; w.next(v);)
                 vertical(v);
         }
         if (p_.YMinorGrid) {
             c_.setPen(s_.minorGridPen);
-            const double step = yInc / p_.YDiv;
-            TickWalk w = walk(ylo_, step, TickCount(ylo_, yhi_, step), limitY_);
+            TickWalk w = yWalk(yInc / p_.YDiv, dashedLimit(limitY_, minorPeriod, widthPx_));
             for (double v; w.next(v);)
                 horizontal(v);
         }
         if (p_.ShowXGrid) {
-            TickWalk w = walk(xlo_, xInc, TickCount(xlo_, xhi_, xInc), limitX_);
+            TickWalk w = xWalk(xInc, dashedLimit(limitX_, gridPeriod, 2 * heightPx_));
             for (double v; w.next(v);) {
                 c_.setPen(s_.gridPen);
                 vertical(v);
@@ -94,7 +132,7 @@ class CartesianFrame {
             }
         }
         if (p_.ShowYGrid) {
-            TickWalk w = walk(ylo_, yInc, TickCount(ylo_, yhi_, yInc), limitY_);
+            TickWalk w = yWalk(yInc, dashedLimit(limitY_, gridPeriod, 2 * widthPx_));
             for (double v; w.next(v);) {
                 c_.setPen(s_.gridPen);
                 horizontal(v);
@@ -114,6 +152,29 @@ class CartesianFrame {
     }
 
   private:
+    double period(const CanvasPen& pen) const {
+        return dashPeriod(pen.style, s_.dashScale, s_.dash);
+    }
+
+    long double xPos(double v) const {
+        return d_.XScale * static_cast<long double>(v) + d_.XOffset;
+    }
+    long double yPos(double v) const {
+        return d_.YScale * static_cast<long double>(v) + d_.YOffset;
+    }
+
+    // The ticks xlo + i·step (ylo + i·step) that the device can show.
+    TickWalk xWalk(double step, std::int64_t limit) const {
+        return visibleTickWalk(xlo_, step, TickCount(xlo_, xhi_, step), xPos(xlo_),
+                               d_.XScale * static_cast<long double>(step), w_.left, w_.right,
+                               limit);
+    }
+    TickWalk yWalk(double step, std::int64_t limit) const {
+        return visibleTickWalk(ylo_, step, TickCount(ylo_, yhi_, step), yPos(ylo_),
+                               d_.YScale * static_cast<long double>(step), w_.top, w_.bottom,
+                               limit);
+    }
+
     void vertical(double x) {
         const int dx = d_.X(x);
         StyledLine(c_, QPoint(dx, bottom_), QPoint(dx, top_), s_.dashScale, s_.dash);
@@ -129,11 +190,23 @@ class CartesianFrame {
         const DeviceRect r = rect();
         const int hx = roundEven(s_.tickPxX / 2.0);
         const int hy = roundEven(s_.tickPxY / 2.0);
-        const std::int64_t nx = TickCount(xlo_, xhi_, xInc), ny = TickCount(ylo_, yhi_, yInc);
-        TickWalk wx = walk(xlo_, xInc, nx, std::min(limitX_, kMaxGridTicsPerAxis));
+        std::int64_t nx = std::min(limitX_, kMaxGridTicsPerAxis);
+        std::int64_t ny = std::min(limitY_, kMaxGridTicsPerAxis);
+        // Dashed crosses: no more dashes than a layer may have, the crosses spread evenly.
+        const double per = period(s_.gridPen);
+        const double arms =
+            std::min<double>(2.0 * hx, widthPx_) + std::min<double>(2.0 * hy, heightPx_);
+        const double sx = static_cast<double>(xWalk(xInc, nx).size());
+        const double sy = static_cast<double>(yWalk(yInc, ny).size());
+        if (per > 0 && sx * sy * arms / per > kLayerDashes) {
+            const double f = std::sqrt(kLayerDashes * per / (sx * sy * arms));
+            nx = std::max<std::int64_t>(1, static_cast<std::int64_t>(sx * f) - 1);
+            ny = std::max<std::int64_t>(1, static_cast<std::int64_t>(sy * f) - 1);
+        }
+        TickWalk wx = xWalk(xInc, nx);
         for (double x; wx.next(x);) {
             const int px = d_.X(x);
-            TickWalk wy = walk(ylo_, yInc, ny, std::min(limitY_, kMaxGridTicsPerAxis));
+            TickWalk wy = yWalk(yInc, ny);
             for (double y; wy.next(y);) {
                 const int py = d_.Y(y);
                 StyledLine(c_, QPoint(std::max(r.left, px - hx), py),
@@ -158,8 +231,8 @@ class CartesianFrame {
                 tick(c_, x, y + h, x, y);
         };
         bool first = true;
-        int edge = 0;
-        TickWalk w = walk(xlo_, inc, TickCount(xlo_, xhi_, inc), limitX_);
+        int edge = 0, lastHw = 0;
+        TickWalk w = xWalk(inc, limitX_);
         for (double v; w.next(v);) {
             const int x = d_.X(v);
             if (p_.ShowAxisTics) {
@@ -168,7 +241,7 @@ class CartesianFrame {
                 if (p_.ShowXHalf && half <= xhi_)
                     axisTick(d_.X(half));
             }
-            if (p_.ShowXLabels) {
+            if (p_.ShowXLabels && !crowded(w.sampled(), first, dir, x, lastHw, edge)) {
                 const QString text = FormatLabel(p_.XMin, inc, v);
                 const int hw = roundEven(c_.textWidth(text) / 2.0);
                 if (first || (dir > 0 ? x - hw > edge : x + hw < edge)) {
@@ -176,6 +249,7 @@ class CartesianFrame {
                         top ? y - c_.textHeight(text) - h - s_.xOffPx : y + h + s_.xOffPx;
                     DrawRichText(c_, x - hw, textTop, text, 0);
                     edge = x + dir * hw;
+                    lastHw = hw;
                     first = false;
                 }
             }
@@ -198,8 +272,8 @@ class CartesianFrame {
                 tick(c_, x - h, y, x, y);
         };
         bool first = true;
-        int edge = 0;
-        TickWalk w = walk(ylo_, inc, TickCount(ylo_, yhi_, inc), limitY_);
+        int edge = 0, lastHh = 0;
+        TickWalk w = yWalk(inc, limitY_);
         for (double v; w.next(v);) {
             const int y = d_.Y(v);
             if (p_.ShowAxisTics) {
@@ -208,7 +282,7 @@ class CartesianFrame {
                 if (p_.ShowYHalf && half <= yhi_)
                     axisTick(d_.Y(half));
             }
-            if (p_.ShowYLabels) {
+            if (p_.ShowYLabels && !crowded(w.sampled(), first, -dir, y, lastHh, edge)) {
                 const QString text = FormatLabel(p_.YMin, inc, v).left(kYLabelChars);
                 const int hh = roundEven(c_.textHeight(text) / 2.0);
                 if (first || (dir > 0 ? y + hh < edge : y - hh > edge)) {
@@ -216,6 +290,7 @@ class CartesianFrame {
                     const int textLeft = right ? x + h + s_.yOffPx : x - (w + h + s_.yOffPx);
                     DrawRichText(c_, textLeft, y - hh, text, 0);
                     edge = y - dir * hh;
+                    lastHh = hh;
                     first = false;
                 }
             }
@@ -230,6 +305,8 @@ class CartesianFrame {
     const FrameStyle& s_;
     double xlo_, xhi_, ylo_, yhi_;
     int left_, right_, bottom_, top_;
+    DeviceWindow w_;
+    double widthPx_ = 0, heightPx_ = 0; // what can be seen of the frame's width and height
     std::int64_t limitX_, limitY_;
 };
 
@@ -241,30 +318,69 @@ class PolarFrame {
     PolarFrame(Canvas& c, const TDrawProps& d, const TPlotBox& p, const FrameStyle& s)
         : c_(c), d_(d), p_(p), s_(s), R_(p.YMax - p.YMin) {
         const double rimPx = std::fabs(d.XF(R_) - d.XF(0));
-        limitRings_ = tickLimitForPixels(rimPx);
-        limitSpokes_ = tickLimitForPixels(rimPx * radians(std::fabs(p.XMax - p.XMin)));
+        // The radii whose rings can cross the drawing window: from the pole's distance to the
+        // window to that of the window's farthest corner, on the smaller and larger scale.
+        const DeviceWindow w = drawingWindow(c);
+        const long double px = d.XOffset, py = d.YOffset;
+        const long double nearX = std::max<long double>({w.left - px, px - w.right, 0});
+        const long double nearY = std::max<long double>({w.top - py, py - w.bottom, 0});
+        const long double farX =
+            std::max<long double>(std::fabs(w.left - px), std::fabs(w.right - px));
+        const long double farY =
+            std::max<long double>(std::fabs(w.top - py), std::fabs(w.bottom - py));
+        const long double nearPx = std::sqrt(nearX * nearX + nearY * nearY);
+        const long double farPx = std::sqrt(farX * farX + farY * farY);
+        const long double sx = std::fabs(d.XScale), sy = std::fabs(d.YScale);
+        const long double sMax = std::max(sx, sy), sMin = std::min(sx, sy);
+        rLo_ = sMax > 0 ? nearPx / sMax : 0;
+        rHi_ = sMin > 0 ? farPx / sMin : std::numeric_limits<long double>::infinity();
+        const double seenPx = std::min<double>(rimPx, static_cast<double>(farPx - nearPx));
+        limitRings_ = tickLimitForPixels(seenPx);
+        // Directions repeat after a full turn: no more spokes than one turn has, and no more
+        // than the visible part of the rim can tell apart.
+        const double turn = std::min(std::fabs(p.XMax - p.XMin), kFullTurn);
+        spokePx_ = std::min<double>(rimPx, static_cast<double>(farPx));
+        limitSpokes_ = tickLimitForPixels(spokePx_ * radians(turn));
+    }
+
+    double period(const CanvasPen& pen) const {
+        return dashPeriod(pen.style, s_.dashScale, s_.dash);
     }
 
     DeviceRect rect() const { return normalised(d_.X(-R_), d_.Y(R_), d_.X(R_), d_.Y(-R_)); }
+
+    // The radii 0, step, … up to the rim whose rings the device can show.
+    TickWalk ringWalk(double step) const {
+        return visibleTickWalk(0, step, TickCount(p_.YMin, p_.YMax, step), 0, step, rLo_, rHi_,
+                               limitRings_);
+    }
+    // The directions XMin, XMin + step, … of at most one full turn.
+    TickWalk spokeWalk(double step, double dashPeriodPx = 0) const {
+        const double turnEnd = p_.XMin + kFullTurn;
+        std::int64_t n = TickCount(p_.XMin, p_.XMax, step);
+        if (turnEnd > p_.XMin)
+            n = std::min(n, TickCount(p_.XMin, turnEnd, step));
+        else
+            n = std::min<std::int64_t>(n, 0);
+        return walk(p_.XMin, step, n, dashedLimit(limitSpokes_, dashPeriodPx, spokePx_));
+    }
 
     void draw() {
         const double xInc = p_.XInc, yInc = p_.YInc;
         if (p_.XMinorGrid) {
             c_.setPen(s_.minorGridPen);
-            const double step = std::fabs(xInc) / p_.XDiv;
-            TickWalk w = walk(p_.XMin, step, TickCount(p_.XMin, p_.XMax, step), limitSpokes_);
+            TickWalk w = spokeWalk(std::fabs(xInc) / p_.XDiv, period(s_.minorGridPen));
             for (double a; w.next(a);)
                 spoke(a);
         }
         if (p_.YMinorGrid) {
             c_.setPen(solidPen(s_.minorGridPen));
-            const double step = std::fabs(yInc) / p_.YDiv;
-            TickWalk w = walk(0, step, TickCount(p_.YMin, p_.YMax, step), limitRings_);
+            TickWalk w = ringWalk(std::fabs(yInc) / p_.YDiv);
             for (double r; w.next(r);)
                 ring(r);
         }
         if (p_.ShowXGrid) {
-            TickWalk w = walk(p_.XMin, xInc, TickCount(p_.XMin, p_.XMax, xInc), limitSpokes_);
+            TickWalk w = spokeWalk(xInc, std::max(period(s_.gridPen), period(s_.halfGridPen)));
             for (double a; w.next(a);) {
                 c_.setPen(s_.gridPen);
                 spoke(a);
@@ -276,7 +392,7 @@ class PolarFrame {
             }
         }
         if (p_.ShowYGrid) {
-            TickWalk w = walk(0, yInc, TickCount(p_.YMin, p_.YMax, yInc), limitRings_);
+            TickWalk w = ringWalk(yInc);
             for (double r; w.next(r);) {
                 c_.setPen(solidPen(s_.gridPen));
                 ring(r);
@@ -320,19 +436,30 @@ class PolarFrame {
         c_.setFont(s_.labelFont);
         const double inc = p_.XInc;
         if (p_.ShowXLabels) {
-            TickWalk w = walk(p_.XMin, inc, TickCount(p_.XMin, p_.XMax, inc), limitSpokes_);
+            TickWalk w = spokeWalk(inc);
+            bool first = true;
+            QPoint last;
+            int lastSize = 0;
             for (double a; w.next(a);) {
                 // Once round the circle the directions repeat: 360 would be written over 0.
                 if (a - p_.XMin >= kFullTurn - kTurnTolerance)
                     break;
+                const QPoint rim = at(R_, a);
+                // Directions closer than the device can tell apart: a label only where it
+                // clears the last one.
+                if (w.sampled() && !first &&
+                    (rim - last).manhattanLength() < static_cast<long long>(lastSize))
+                    continue;
                 const QString text = FormatLabel(p_.XMin, inc, a).left(kYLabelChars);
                 const int hw = roundEven(c_.textWidth(text) / 2.0);
                 const int hh = roundEven(c_.textHeight(text) / 2.0);
                 const int dist = 2 * hh + s_.xOffPx;
                 const double sa = std::sin(radians(a)), ca = std::cos(radians(a));
-                const QPoint rim = at(R_, a);
                 DrawRichText(c_, rim.x() - hw + roundEven(sa * dist),
                              rim.y() - hh - roundEven(ca * dist), text, 0);
+                first = false;
+                last = rim;
+                lastSize = 2 * std::max(hw, hh);
             }
         }
         ring(p_.XCross - p_.YMin);
@@ -361,7 +488,9 @@ class PolarFrame {
                     tick(c_, poleX - t, y, poleX, y);
                 }
             };
-            TickWalk w = walk(0, inc, n, limitRings_);
+            TickWalk w = visibleTickWalk(0, inc, n, 0, inc, rLo_, rHi_, limitRings_);
+            bool first = true;
+            int last = 0, lastSize = 0;
             for (double r; w.next(r);) {
                 if (p_.ShowAxisTics) {
                     axisTick(r);
@@ -369,10 +498,18 @@ class PolarFrame {
                     if (p_.ShowYHalf && half <= R_)
                         axisTick(half);
                 }
-                if (p_.ShowYLabels) {
+                const int pos = across ? d_.X(sign * r) : d_.Y(sign * r);
+                // Radii closer than the device can tell apart: a label only where it clears
+                // the last one.
+                const bool clears = !w.sampled() || first ||
+                                    std::llabs(static_cast<long long>(pos) - last) >= lastSize;
+                if (p_.ShowYLabels && clears) {
                     const QString text = FormatLabel(p_.YMin, inc, p_.YMin + r).left(kYLabelChars);
                     const int hw = roundEven(c_.textWidth(text) / 2.0);
                     const int hh = roundEven(c_.textHeight(text) / 2.0);
+                    first = false;
+                    last = pos;
+                    lastSize = 2 * (across ? hw : hh);
                     if (across)
                         DrawRichText(c_, d_.X(sign * r) - hw, poleY + t + s_.yOffPx, text, 0);
                     else
@@ -409,6 +546,8 @@ class PolarFrame {
     const TPlotBox& p_;
     const FrameStyle& s_;
     double R_;
+    long double rLo_ = 0, rHi_ = 0;
+    double spokePx_ = 0; // what can be seen of a spoke
     std::int64_t limitRings_, limitSpokes_;
 };
 

@@ -434,6 +434,18 @@ void PainterCanvas::setClipRect(const std::optional<QRect>& r) {
     }
 }
 
+QRect PainterCanvas::visibleArea() const {
+    const QPaintDevice* device = p_->isActive() ? p_->device() : nullptr;
+    if (!device || device->width() <= 0 || device->height() <= 0)
+        return Canvas::visibleArea();
+    // The device's pixels, taken back through whatever the painter maps onto them (the
+    // device pixel ratio of the page view's cache, a printer's own transform).
+    bool invertible = false;
+    const QTransform back = p_->deviceTransform().inverted(&invertible);
+    const QRect pixels(0, 0, device->width(), device->height());
+    return invertible ? back.mapRect(pixels) : pixels;
+}
+
 void PainterCanvas::stretchImage(const QRect& target, const QImage& image) {
     flush();
     if (!p_->isActive() || image.isNull() || target.width() == 0 || target.height() == 0)

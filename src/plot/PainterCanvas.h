@@ -54,6 +54,8 @@ class PainterCanvas : public Canvas {
     void setPixel(int x, int y, TColor color) override;
     void textOut(int x, int y, const QString& text) override;
     void setClipRect(const std::optional<QRect>& r) override;
+    // The paint device's area in the painter's coordinates.
+    QRect visibleArea() const override;
     void stretchImage(const QRect& target, const QImage& image) override;
 
     // Off: lines reach Qt exactly as given, in one call (measurements and comparisons).

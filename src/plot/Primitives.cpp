@@ -418,10 +418,16 @@ void findBreaks(const double* seg, std::size_t m, std::size_t first, const DashP
 // then the break points and the calls. Inside a gap only the move to where the next dash
 // starts (or to the last point) is emitted: the moves to the vertices in between would draw
 // nothing.
-void walkPattern(Canvas& c, std::span<const QPoint> pts, const DashPattern& pat) {
+void walkPattern(Canvas& c, std::span<const QPoint> pts, const DashPattern& pat, double phase = 0) {
     double seg[kBlock];
     Break breaks[kBlock];
     WalkState st;
+    // Starting part-way into the pattern: `phase` (less than one period) of it already laid.
+    st.acc = phase;
+    while (phase > 0 && st.k + 1 < pat.count && st.acc >= pat.len[st.k]) {
+        st.acc -= pat.len[st.k];
+        ++st.k;
+    }
     c.moveTo(pts[0]);
     BreakWriter writer(c, pts);
     const std::size_t n = pts.size();
@@ -431,6 +437,101 @@ void walkPattern(Canvas& c, std::span<const QPoint> pts, const DashPattern& pat)
         findBreaks(seg, m, first, pat, st, breaks, writer);
     }
     writer.finish(pat.down[st.k]);
+}
+
+// The part of segment a→b inside the window, as fractions t0 ≤ t1 of the way along it;
+// false when none of it is.
+bool clipSegment(QPoint a, QPoint b, const DeviceWindow& w, double& t0, double& t1) {
+    const double dx = static_cast<double>(b.x()) - a.x(), dy = static_cast<double>(b.y()) - a.y();
+    t0 = 0;
+    t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - w.left, w.right - a.x(), a.y() - w.top, w.bottom - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    return t0 <= t1;
+}
+
+QPoint along(QPoint a, QPoint b, double t) {
+    return QPoint(roundEven(a.x() + t * (static_cast<double>(b.x()) - a.x())),
+                  roundEven(a.y() + t * (static_cast<double>(b.y()) - a.y())));
+}
+
+// Dashes (elements of the pattern) a single call may lay, and more for each point it has.
+constexpr double kDashBudget = 1 << 20;
+constexpr double kDashBudgetPerPoint = 64;
+
+// The length of the line inside the drawing window, or a bound of it no more than √2 times
+// as long (when the whole line is `inside`).
+double visibleLength(std::span<const QPoint> pts, const DeviceWindow& w, bool inside) {
+    if (inside) {
+        // Most lines: their Manhattan length, a bound that costs no root, settles it.
+        double bound = 0;
+        for (std::size_t i = 1; i < pts.size(); ++i)
+            bound += std::abs(static_cast<double>(pts[i].x()) - pts[i - 1].x()) +
+                     std::abs(static_cast<double>(pts[i].y()) - pts[i - 1].y());
+        return bound;
+    }
+    double total = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const QPoint a = pts[i - 1], b = pts[i];
+        const double dx = static_cast<double>(b.x()) - a.x();
+        const double dy = static_cast<double>(b.y()) - a.y();
+        double t0 = 0, t1 = 1;
+        if (!inside && !clipSegment(a, b, w, t0, t1))
+            continue;
+        total += (t1 - t0) * std::sqrt(dx * dx + dy * dy);
+    }
+    return total;
+}
+
+// The dash walk of a line that leaves the drawing window: each stretch inside it is walked
+// on its own, starting at the place in the pattern the whole line has reached there.
+void walkPatternInside(Canvas& c, std::span<const QPoint> pts, const DashPattern& pat,
+                       const DeviceWindow& w) {
+    double period = 0;
+    for (int k = 0; k < pat.count; ++k)
+        period += pat.len[k];
+    std::vector<QPoint> run;
+    double runPhase = 0, covered = 0;
+    auto finishRun = [&] {
+        if (run.size() >= 2)
+            walkPattern(c, run, pat, runPhase);
+        run.clear();
+    };
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const QPoint a = pts[i - 1], b = pts[i];
+        const double dx = static_cast<double>(b.x()) - a.x();
+        const double dy = static_cast<double>(b.y()) - a.y();
+        const double len = std::sqrt(dx * dx + dy * dy);
+        double t0, t1;
+        if (!clipSegment(a, b, w, t0, t1)) {
+            finishRun();
+        } else {
+            if (t0 > 0 || run.empty()) {
+                finishRun();
+                run.push_back(t0 > 0 ? along(a, b, t0) : a);
+                runPhase = std::fmod(covered + t0 * len, period);
+            }
+            run.push_back(t1 < 1 ? along(a, b, t1) : b);
+            if (t1 < 1)
+                finishRun();
+        }
+        covered += len;
+    }
+    finishRun();
+    if (!pts.empty())
+        c.moveTo(pts.back());
 }
 
 void line(Canvas& c, int x1, int y1, int x2, int y2) {
@@ -443,6 +544,23 @@ template <std::size_t N> void poly(Canvas& c, const std::array<QPoint, N>& pts) 
 }
 
 } // namespace
+
+double dashPeriod(int style, double scale, const DashLengths& lengths) {
+    DashPattern pat;
+    if (!buildPattern(style, scale, lengths, pat))
+        return 0;
+    double period = 0;
+    for (int k = 0; k < pat.count; ++k)
+        period += pat.len[k];
+    return period;
+}
+
+DeviceWindow drawingWindow(const Canvas& canvas) {
+    const QRect a = canvas.visibleArea();
+    const double grow = std::max(a.width(), a.height()) / 2.0;
+    return DeviceWindow{a.left() - grow, a.top() - grow, a.left() + a.width() + grow,
+                        a.top() + a.height() + grow};
+}
 
 void StyledPolyline(Canvas& canvas, std::span<const QPoint> pts, double scale,
                     const DashLengths& lengths) {
@@ -460,10 +578,26 @@ void StyledPolyline(Canvas& canvas, std::span<const QPoint> pts, double scale,
     CanvasPen solid = pen;
     solid.style = psSolid;
     canvas.setPen(solid);
-    if (dashed)
-        walkPattern(canvas, pts, pat);
-    else
+    if (dashed) {
+        const DeviceWindow w = drawingWindow(canvas);
+        const bool inside =
+            std::all_of(pts.begin(), pts.end(), [&w](QPoint p) { return w.contains(p); });
+        // The dashes a line would take: a line of more than the budget (far more than the
+        // pixels of a page at 600 dpi, however many points it has) is drawn solid, as its
+        // dashes could no more be told apart than counted.
+        double period = 0;
+        for (int k = 0; k < pat.count; ++k)
+            period += pat.len[k];
+        const double budget = kDashBudget + kDashBudgetPerPoint * static_cast<double>(pts.size());
+        if (visibleLength(pts, w, inside) / period > budget)
+            drawSolid(canvas, pts);
+        else if (inside)
+            walkPattern(canvas, pts, pat);
+        else
+            walkPatternInside(canvas, pts, pat, w);
+    } else {
         drawSolid(canvas, pts);
+    }
     canvas.setPen(pen);
 }
 

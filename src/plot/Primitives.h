@@ -20,12 +20,28 @@ struct DashLengths {
     double Space = 2.0;
 };
 
+// The part of the device plane worth drawing on: the canvas's visible area grown on every
+// side by half its larger side, so that whatever reaches into the area from outside (a
+// label centred on a tick just off the page, a wide pen) is still drawn as it was.
+struct DeviceWindow {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool contains(QPoint p) const {
+        return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+    }
+};
+DeviceWindow drawingWindow(const Canvas& canvas);
+
 // Draws the points with the canvas pen, laying the dash pattern of the pen's style along
 // them; scale is device pixels per millimetre. The pattern runs on across vertices and
-// starts afresh with every call. Takes any number of points.
+// starts afresh with every call. Takes any number of points. Dashes are laid only inside the
+// drawing window: the parts of a dashed line beyond it are left out, the pattern keeping its
+// place along the line, so a line reaching far off the page costs what its visible part does.
 void StyledPolyline(Canvas& canvas, std::span<const QPoint> pts, double scale,
                     const DashLengths& lengths);
 void StyledLine(Canvas& canvas, QPoint p1, QPoint p2, double scale, const DashLengths& lengths);
+// The device length of one period of the pen style's dash pattern; 0 when the style draws
+// solid (solid styles, and patterns StyledPolyline draws solid).
+double dashPeriod(int style, double scale, const DashLengths& lengths);
 
 // A polygon of the points closed down to baseY, with the canvas pen and brush.
 void FillToBase(Canvas& canvas, std::span<const QPoint> pts, int baseY);

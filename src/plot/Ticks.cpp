@@ -146,10 +146,37 @@ bool TickWalk::next(double& v) {
     return true;
 }
 
+TickWalk visibleTickWalk(double lo, double step, std::int64_t count, long double p0, long double q,
+                         long double w0, long double w1, std::int64_t limit) {
+    const TickWalk none(lo, step, -1, limit);
+    if (count < 0)
+        return TickWalk(lo, step, count, limit);
+    if (!(w0 <= w1))
+        return none;
+    long double first = 0, last = static_cast<long double>(count);
+    if (q == 0 || !std::isfinite(q) || !std::isfinite(p0)) {
+        // Every tick at one place: drawn when that place can be seen.
+        if (!(p0 >= w0 && p0 <= w1))
+            return none;
+    } else {
+        long double a = (w0 - p0) / q, b = (w1 - p0) / q;
+        if (a > b)
+            std::swap(a, b);
+        first = std::max(first, std::ceil(a));
+        last = std::min(last, std::floor(b));
+        if (!(first <= last))
+            return none;
+    }
+    if (first == 0 && last == static_cast<long double>(count))
+        return TickWalk(lo, step, count, limit);
+    const auto i0 = static_cast<std::int64_t>(first), i1 = static_cast<std::int64_t>(last);
+    return TickWalk(lo + static_cast<double>(i0) * step, step, i1 - i0, limit);
+}
+
 std::int64_t tickLimitForPixels(double pixels) {
     // One line per device pixel is all a device can show; the upper bound keeps a plot at an
     // extreme zoom from asking for millions of lines the view mostly clips away.
-    constexpr double kMaxLines = 262144;
+    constexpr double kMaxLines = 65536;
     const double p = std::fabs(pixels);
     if (!(p < kMaxLines))
         return static_cast<std::int64_t>(kMaxLines);

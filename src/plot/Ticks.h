@@ -2,6 +2,7 @@
 // Round axis ranges and increments, the sequence of tick values along an axis and the text of
 // a tick label. Pure functions of numbers: no plot, no canvas.
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -47,12 +48,24 @@ class TickWalk {
     // The next value; false after the last.
     bool next(double& v);
     bool sampled() const { return sampled_; }
+    // How many values the walk gives in all.
+    std::int64_t size() const {
+        return sampled_ ? limit_ + 1 : std::max<std::int64_t>(0, count_ + 1);
+    }
 
   private:
     double min_, step_, v_;
     std::int64_t count_, limit_, k_ = 0;
     bool sampled_;
 };
+
+// The ticks of `walk`-like sequence lo + i·step (i = 0 .. count) that lie inside the device
+// window [w0, w1], tick i being at device position p0 + i·q: at most `limit` + 1 of them, as
+// TickWalk spreads them. A sequence wholly inside the window is walked exactly as
+// TickWalk(lo, step, count, limit) walks it; of one that runs past the window only the part
+// inside is visited, so an axis reaching far off the device costs no more than one across it.
+TickWalk visibleTickWalk(double lo, double step, std::int64_t count, long double p0, long double q,
+                         long double w0, long double w1, std::int64_t limit);
 
 // How many device steps can be told apart along a span of `pixels` device pixels: lines
 // further apart than this are worth drawing one by one.

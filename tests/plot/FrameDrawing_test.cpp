@@ -8,6 +8,7 @@
 // round(35.5) = 36. Pens: 4 tenths → 9 px, 2 → 5 px, 1 → 2 px.
 #include "plot/FontFactory.h"
 #include "plot/FrameDrawing.h"
+#include "plot/MeasuringCanvas.h"
 #include "plot/PageRenderer.h"
 #include "plot/RecordingCanvas.h"
 #include "plot/Ticks.h"
@@ -476,6 +477,111 @@ TEST(Frame, AbsurdIncrementsFinishQuickly) {
     p.YDiv = -3;
     const QStringList got = draw(p);
     EXPECT_EQ(got.mid(0, 4), expected({ln(609, 1081, 609, 609, 2), ln(609, 1081, 1081, 1081, 2)}));
+}
+
+namespace {
+
+// Counts the drawing calls and the text measured on an A4 page at 600 dpi, drawing nothing.
+class CountingCanvas : public MeasuringCanvas {
+  public:
+    std::int64_t calls = 0, measured = 0;
+    void moveTo(QPoint p) override { ++calls, MeasuringCanvas::moveTo(p); }
+    void lineTo(QPoint p) override { ++calls, MeasuringCanvas::lineTo(p); }
+    void polylineTo(std::span<const QPoint> pts) override {
+        calls += static_cast<std::int64_t>(pts.size());
+        MeasuringCanvas::polylineTo(pts);
+    }
+    void polyline(std::span<const QPoint> pts) override { calls += pts.size(); }
+    void arc(int, int, int, int, QPoint, QPoint) override { ++calls; }
+    void textOut(int, int, const QString&) override { ++calls; }
+    int textWidth(const QString& t) override { return ++measured, Canvas::textWidth(t); }
+    int textHeight(const QString& t) override { return ++measured, Canvas::textHeight(t); }
+    QRect visibleArea() const override { return QRect(0, 0, 4961, 7016); }
+};
+
+} // namespace
+
+TEST(Frame, WorkIsBoundedByTheDeviceWhateverTheStoredValues) {
+    // Stored values a document may hold, drawn as they stand (nothing re-ranges the plot
+    // first). The device shows about 12 000 × 14 000 pixels counting the margin around the
+    // page, so a layer draws at most that many lines whatever the numbers; labels are made only
+    // where they can be read.
+    constexpr double big = 1e308;
+    struct Row {
+        const char* name;
+        void (*change)(TPlotBox&);
+        bool dashed;
+    };
+    const Row rows[] = {
+        {"XMin 1E+308 to 10", [](TPlotBox& p) { p.XMin = big, p.XMax = 10; }, false},
+        {"XMin 1E+6 to 10", [](TPlotBox& p) { p.XMin = 1e6, p.XMax = 10; }, false},
+        {"XMin 1E+6 to 10, dashed", [](TPlotBox& p) { p.XMin = 1e6, p.XMax = 10; }, true},
+        {"YMin -1E+308", [](TPlotBox& p) { p.YMin = -big; }, false},
+        {"XScale 1E+308", [](TPlotBox& p) { p.DrawProps.XScale = big; }, true},
+        {"XScale -1E+308", [](TPlotBox& p) { p.DrawProps.XScale = -big; }, true},
+        {"YScale 1E+308", [](TPlotBox& p) { p.DrawProps.YScale = big; }, false},
+        {"YScale -1E+308", [](TPlotBox& p) { p.DrawProps.YScale = -big; }, true},
+        {"origin 1E+300 away", [](TPlotBox& p) { p.setOrigin(-1e300, 1e300); }, true},
+        {"increments 5E-324",
+         [](TPlotBox& p) {
+             p.XInc = 4.9e-324, p.YInc = 1e-300;
+             p.ShowGridTics = true;
+         },
+         false},
+        {"dense range with grid ticks",
+         [](TPlotBox& p) {
+             p.XMax = p.YMax = 1e9;
+             p.ShowGridTics = true;
+             p.SetScale();
+         },
+         true},
+        {"huge minor divisions", [](TPlotBox& p) { p.XDiv = 2147483647, p.YDiv = 2147483647; },
+         false},
+        {"polar radius ±1E+308",
+         [](TPlotBox& p) {
+             p.ApplyPreset(presetPolar);
+             p.YMin = -big, p.YMax = big;
+             p.SetScale();
+         },
+         false},
+        {"polar radius ±1E+308, dashed",
+         [](TPlotBox& p) {
+             p.ApplyPreset(presetPolar);
+             p.YMin = -big, p.YMax = big;
+             p.SetScale();
+         },
+         true},
+        {"polar angles ±1E+308",
+         [](TPlotBox& p) {
+             p.ApplyPreset(presetPolar);
+             p.XMin = -big, p.XMax = big, p.XInc = 1;
+             p.SetScale();
+         },
+         false},
+        {"polar scale 1E+308",
+         [](TPlotBox& p) {
+             p.ApplyPreset(presetPolar);
+             p.DrawProps.XScale = p.DrawProps.YScale = big;
+         },
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TPlotBox p = smallPlot();
+        p.XMinorGrid = p.YMinorGrid = true;
+        r.change(p);
+        DocumentSettings st;
+        if (r.dashed) {
+            for (TPen* pen :
+                 {&st.GridPen, &st.HalfGridPen, &st.MinorGridPen, &st.AxesPen, &st.BorderPen})
+                pen->Style = psDash;
+            st.Dash = st.Space = st.Dot = 0.1; // a period of under 5 px
+        }
+        CountingCanvas c;
+        DrawPlotFrame(c, p, st, kPrinter);
+        EXPECT_LE(c.calls, 2'000'000);
+        EXPECT_LE(c.measured, 4'000);
+    }
 }
 
 TEST(Frame, DrawingLeavesTheDocumentAlone) {

@@ -241,6 +241,83 @@ TEST(StyledPolyline, ManyCollinearPointsGiveTheBreaksOfOneLine) {
     expectSolidWhileDrawing(pieces, psDashDotDot);
 }
 
+// A recording canvas that shows a device of the given area.
+class AreaCanvas : public RecordingCanvas {
+  public:
+    explicit AreaCanvas(QRect area) : area_(area) {}
+    QRect visibleArea() const override { return area_; }
+
+  private:
+    QRect area_;
+};
+
+TEST(StyledPolyline, DashesOnlyWhereTheDeviceCanShowThem) {
+    // A 1000 × 1000 device: dashes are laid from −500 to 1500 (the area grown by half its
+    // side), and a line reaching far beyond costs no more than its part inside. A 5 px period.
+    const QRect area(0, 0, 1000, 1000);
+    const DashLengths d{3.0, 1.0, 2.0};
+    constexpr int kFar = 1 << 30;
+    struct Row {
+        const char* name;
+        std::vector<QPoint> pts;
+    };
+    const Row rows[] = {
+        {"across", {{-kFar, 400}, {kFar, 400}}},
+        {"diagonal", {{-kFar, -kFar}, {kFar, kFar}}},
+        {"zigzag through", {{-kFar, 0}, {kFar, 100}, {-kFar, 200}, {kFar, 300}}},
+        {"outside only", {{-kFar, -kFar}, {kFar, -kFar}}},
+        {"from inside out", {{100, 100}, {kFar, 100}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        AreaCanvas c(area);
+        CanvasPen pen;
+        pen.style = psDash;
+        c.setPen(pen);
+        StyledPolyline(c, r.pts, 1.0, d);
+        // 2000 px of window per segment at most, two calls per 5 px period.
+        EXPECT_LE(c.calls().size(), r.pts.size() * 2000 / 5 * 2 + 8);
+        for (const auto& call : c.calls())
+            if (call.op == QLatin1String("LineTo")) {
+                EXPECT_GE(call.args[0], -501);
+                EXPECT_LE(call.args[0], 1501);
+            }
+    }
+}
+
+TEST(StyledPolyline, ClippedDashesKeepTheirPlaceAlongTheLine) {
+    // The same line on a device that holds all of it and on one that holds its middle: the
+    // dashes in the middle are the same (to the pixel the entry point is rounded to).
+    const std::vector<QPoint> line{{-100000, 300}, {100000, 500}};
+    const DashLengths d{7.0, 2.0, 3.0};
+    for (int style : {psDash, psDashDot, psDashDotDot}) {
+        SCOPED_TRACE(style);
+        CanvasPen pen;
+        pen.style = style;
+        AreaCanvas whole(QRect(-200000, -200000, 400000, 400000));
+        whole.setPen(pen);
+        StyledPolyline(whole, line, 1.0, d);
+        AreaCanvas part(QRect(0, 0, 1000, 1000));
+        part.setPen(pen);
+        StyledPolyline(part, line, 1.0, d);
+        auto inside = [](const RecordingCanvas& c) {
+            std::vector<QPoint> out;
+            for (const auto& call : c.calls())
+                if (call.args.size() == 2 && call.args[0] >= 0 && call.args[0] <= 1000)
+                    out.emplace_back(call.args[0], call.args[1]);
+            return out;
+        };
+        const std::vector<QPoint> a = inside(whole), b = inside(part);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_GT(a.size(), 100u);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_LE(std::abs(a[i].x() - b[i].x()), 1) << i;
+            EXPECT_LE(std::abs(a[i].y() - b[i].y()), 1) << i;
+        }
+        EXPECT_LT(part.calls().size(), 2000u);
+    }
+}
+
 TEST(StyledPolyline, ThousandPointCurveKeepsItsDutyCycle) {
     // A sine sampled 1 mm apart at 600 dpi, dash style: about 5/7 of the length is drawn.
     const double scale = 23.622;

@@ -176,8 +176,56 @@ TEST(Ticks, WalkOfAnAbsurdCountIsBoundedByTheDevice) {
 
     EXPECT_EQ(tickLimitForPixels(0), 1);
     EXPECT_EQ(tickLimitForPixels(-99.2), 100);
-    EXPECT_EQ(tickLimitForPixels(std::numeric_limits<double>::infinity()), 262144);
-    EXPECT_EQ(tickLimitForPixels(std::numeric_limits<double>::quiet_NaN()), 262144);
+    EXPECT_EQ(tickLimitForPixels(std::numeric_limits<double>::infinity()), 65536);
+    EXPECT_EQ(tickLimitForPixels(std::numeric_limits<double>::quiet_NaN()), 65536);
+}
+
+TEST(Ticks, VisibleWalkKeepsToTheDeviceWindow) {
+    // Ticks 0, 1, … 10 at device positions 100 + 50·i.
+    struct Row {
+        const char* name;
+        double lo, step;
+        std::int64_t count;
+        long double p0, q, w0, w1;
+        std::vector<double> want; // empty: compare with the whole walk
+        std::size_t size;
+    };
+    const Row rows[] = {
+        {"wholly inside: the plain walk", 0, 0.1, 10, 100, 50, 0, 1000, {}, 11},
+        {"cut on the right", 0, 1, 10, 100, 50, 0, 260, {0, 1, 2, 3}, 4},
+        {"cut on the left", 0, 1, 10, 100, 50, 390, 1000, {6, 7, 8, 9, 10}, 5},
+        {"reversed axis", 0, 1, 10, 600, -50, 0, 260, {7, 8, 9, 10}, 4},
+        {"nothing inside", 0, 1, 10, 100, 50, 700, 1000, {}, 0},
+        {"all on one pixel outside", 0, 1, 10, 5000, 0, 0, 1000, {}, 0},
+        {"an axis without end seen through 1000 px",
+         10,
+         1,
+         kMaxTickCount,
+         100,
+         50,
+         0,
+         1000,
+         {},
+         19},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TickWalk w = visibleTickWalk(r.lo, r.step, r.count, r.p0, r.q, r.w0, r.w1, 1000);
+        std::vector<double> got;
+        for (double v; w.next(v);)
+            got.push_back(v);
+        EXPECT_EQ(got.size(), r.size);
+        EXPECT_EQ(static_cast<std::size_t>(w.size()), r.size);
+        if (!r.want.empty())
+            EXPECT_EQ(got, r.want);
+        else if (r.size == 11) {
+            TickWalk plain(r.lo, r.step, r.count, 1000);
+            std::vector<double> ref;
+            for (double v; plain.next(v);)
+                ref.push_back(v);
+            EXPECT_EQ(got, ref); // the same sums, 0.30000000000000004 and all
+        }
+    }
 }
 
 TEST(Ticks, LabelDecimals) {
