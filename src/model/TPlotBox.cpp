@@ -1,6 +1,7 @@
 #include "model/TPlotBox.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace corvix {
 
@@ -36,9 +37,27 @@ void TPlotBox::setOrigin(double x, double y) {
     DrawProps.YOffset = y;
 }
 
+namespace {
+
+// Size over range, or 1 for an empty range. A range too narrow for its size (5E-324 wide)
+// would give an infinite scale, which no document can store: it counts as empty.
+long double scaleOf(double size, double min, double max) {
+    const double s = size / (max - min);
+    return max == min || !std::isfinite(s) ? 1.0L : static_cast<long double>(s);
+}
+
+// A size worked out from a block: kept as it was when the numbers cannot give a finite one
+// (a range of 1E+308 − −1E+308 times a block of 0), so that the document still saves.
+void setSize(double& size, double computed) {
+    if (std::isfinite(computed))
+        size = computed;
+}
+
+} // namespace
+
 void TPlotBox::SetScale() {
-    DrawProps.XScale = XMax == XMin ? 1.0L : static_cast<long double>(Width / (XMax - XMin));
-    DrawProps.YScale = YMax == YMin ? 1.0L : static_cast<long double>(Height / (YMax - YMin));
+    DrawProps.XScale = scaleOf(Width, XMin, XMax);
+    DrawProps.YScale = scaleOf(Height, YMin, YMax);
     if (isPolar()) {
         Width = Height;
         DrawProps.XScale = DrawProps.YScale;
@@ -46,13 +65,18 @@ void TPlotBox::SetScale() {
 }
 
 void TPlotBox::BlockToTotal(double blockWidth, double blockHeight) {
-    Width = XInc == 0 ? 100.0 : (XMax - XMin) * blockWidth / XInc;
-    Height = YInc == 0 ? 100.0 : (YMax - YMin) * blockHeight / YInc;
+    setSize(Width, XInc == 0 ? 100.0 : (XMax - XMin) * blockWidth / XInc);
+    setSize(Height, YInc == 0 ? 100.0 : (YMax - YMin) * blockHeight / YInc);
 }
 
 void TPlotBox::TotalToBlock(double& blockWidth, double& blockHeight) const {
     blockWidth = XMax == XMin ? 20.0 : Width * XInc / (XMax - XMin);
     blockHeight = YMax == YMin ? 20.0 : Height * YInc / (YMax - YMin);
+    // Numbers too large to give a block (1E+308 mm by 1E+308) give the empty range's.
+    if (!std::isfinite(blockWidth))
+        blockWidth = 20.0;
+    if (!std::isfinite(blockHeight))
+        blockHeight = 20.0;
 }
 
 double TPlotBox::CornerX(int corner) const {

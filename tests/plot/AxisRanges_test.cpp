@@ -3,6 +3,7 @@
 #include "model/Document.h"
 #include "plot/AxisRanges.h"
 #include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace corvix;
@@ -203,4 +204,56 @@ TEST(SizePlots, KeepsTheIncrementBlockOrTheTotalSize) {
     EXPECT_DOUBLE_EQ(static_cast<double>(b.DrawProps.YScale), 5);
     // A page index out of range is no page.
     SizePlots(doc, 7);
+}
+
+TEST(SizePlots, ExtremeStoredValuesLeaveEverySizeAndScaleStorable) {
+    // What SizePlots leaves is saved: a size or scale that is not a finite number would make
+    // a file the reader refuses. None of these plots shows data.
+    constexpr double big = 1e308;
+    struct Row {
+        const char* name;
+        void (*change)(TPlotBox&);
+    };
+    const Row rows[] = {
+        {"XMin 1E+308, automatic X axis", [](TPlotBox& p) { p.XMin = big, p.XMax = 10; }},
+        {"ranges ±1E+308, fixed",
+         [](TPlotBox& p) {
+             p.AutoXAxis = p.AutoYAxis = false;
+             p.XMin = p.YMin = -big, p.XMax = p.YMax = big;
+         }},
+        {"ranges ±1E+308, fixed, by size",
+         [](TPlotBox& p) {
+             p.AutoXAxis = p.AutoYAxis = false, p.SizeBy = false;
+             p.XMin = p.YMin = -big, p.XMax = p.YMax = big;
+         }},
+        {"range 5E-324 wide",
+         [](TPlotBox& p) {
+             p.AutoXAxis = p.AutoYAxis = p.AutoXInc = p.AutoYInc = false, p.SizeBy = false;
+             p.XMax = p.YMax = 4.9e-324, p.XInc = p.YInc = 4.9e-324;
+         }},
+        {"size 1E+308 by block",
+         [](TPlotBox& p) {
+             p.Width = p.Height = big;
+             p.AutoXInc = p.AutoYInc = false, p.XInc = p.YInc = big;
+         }},
+        {"polar radius ±1E+308",
+         [](TPlotBox& p) {
+             p.ApplyPreset(presetPolar);
+             p.AutoYAxis = false;
+             p.YMin = -big, p.YMax = big;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Document doc = CreateData();
+        TPlotBox p;
+        r.change(p);
+        doc.pages()[0].Plots = {p};
+        SizePlots(doc, 0);
+        const TPlotBox& q = doc.pages()[0].Plots[0];
+        for (double v :
+             {q.Width, q.Height, q.XMin, q.XMax, q.YMin, q.YMax, q.XInc, q.YInc, q.XCross, q.YCross,
+              static_cast<double>(q.DrawProps.XScale), static_cast<double>(q.DrawProps.YScale)})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+    }
 }
