@@ -54,12 +54,15 @@ Outcome<DataReadResult> importDataFile(Session& session, const ImportSettings& s
 }
 
 DataReadResult pasteTextAsData(Session& session, const ImportSettings& settings,
-                               const QString& text, const SeriesTemplateList& templates) {
+                               const QString& text, const SeriesTemplateList& templates,
+                               std::optional<Error>* refusal) {
     QList<TPlotData> sets = session.doc().plotDatas();
     const int before = static_cast<int>(sets.size());
     const ImportSummary read = ImportText(text, settings, sets, templates);
     DataReadResult result = commitNewSets(session, sets, before);
     result.rows = result.dataSets > 0 ? read.rows : 0;
+    if (refusal)
+        *refusal = read.refusal;
     return result;
 }
 
@@ -81,7 +84,10 @@ PasteResult Paste1Click(Session& session, ClipboardPort& clipboard, Prompter& pr
         return result;
     }
     result.action = PasteAction::Pasted;
-    result.read = pasteTextAsData(session, *settings, clipboard.text(), templates);
+    std::optional<Error> refusal;
+    result.read = pasteTextAsData(session, *settings, clipboard.text(), templates, &refusal);
+    if (refusal)
+        prompter.error(refusal->text);
     if (result.read.dataSets == 0) {
         takeEmptyUndoStep(session);
         return result;

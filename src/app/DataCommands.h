@@ -40,8 +40,11 @@ Outcome<DataReadResult> importDataFile(Session& session, const ImportSettings& s
 // Clipboard text as new data sets, with the same tables, splitter and column selection as
 // a file. Lines end in CR LF, LF or CR; text after the last line end (or text with no line
 // end at all) is a last line of the table it stands in.
+// Text refused as a whole (far too wide, too large, not text) adds nothing; why goes to
+// `refusal`.
 DataReadResult pasteTextAsData(Session& session, const ImportSettings& settings,
-                               const QString& text, const SeriesTemplateList& templates);
+                               const QString& text, const SeriesTemplateList& templates,
+                               std::optional<Error>* refusal = nullptr);
 
 // Runs the import format dialog (plot data delimiter fields shown) and returns its settings
 // on OK, nothing on Cancel. Not an EditHook: the dialog starts from the settings it kept from
@@ -61,7 +64,8 @@ struct PasteResult {
 
 // The text branch of Edit > Paste. With text on the system clipboard: asks whether to paste
 // it as data (Yes / Cancel), runs the import dialog, appends the new data sets and selects
-// the last of them (every other selection cleared). The undo step is taken as soon as the
+// the last of them (every other selection cleared). Text the reader refuses is an error
+// shown by the prompter, and nothing is added. The undo step is taken as soon as the
 // question is asked, as the paste command always does, so a cancelled paste still leaves
 // one (empty) undo step behind.
 PasteResult Paste1Click(Session& session, ClipboardPort& clipboard, Prompter& prompter,

@@ -106,8 +106,9 @@ NumberParseQueue::~NumberParseQueue() {
 
 void NumberParseQueue::submit(CellChunk* chunk) {
     while (pending_.size() >= maxPending_) {
-        pending_.front().get();
+        std::future<void> done = std::move(pending_.front());
         pending_.pop_front();
+        done.get();
     }
     try {
         pending_.push_back(std::async(std::launch::async, [chunk] { parseValues(*chunk); }));
@@ -117,9 +118,12 @@ void NumberParseQueue::submit(CellChunk* chunk) {
 }
 
 void NumberParseQueue::waitAll() {
+    // Taken off the queue before it is waited for: a failure it reports leaves no future
+    // behind that was waited for already.
     while (!pending_.empty()) {
-        pending_.front().get();
+        std::future<void> done = std::move(pending_.front());
         pending_.pop_front();
+        done.get();
     }
 }
 
@@ -137,9 +141,10 @@ void ColumnBuilder::openStage() {
     stage_ = CellChunkPtr(new CellChunk);
     CellChunk& c = *stage_;
     // A column that has filled a chunk already is a big one: size the next in one step.
-    // Small to start with: a wide table makes one builder per column.
-    cellCapacity_ = lastFullText_ > 0 ? CellChunk::kCapacity : 16;
-    textCapacity_ = lastFullText_ > 0 ? lastFullText_ + lastFullText_ / 16 : 128;
+    // Small to start with: a wide table makes one builder per column, and one line of
+    // short fields must not reserve far more than its own size.
+    cellCapacity_ = lastFullText_ > 0 ? CellChunk::kCapacity : 2;
+    textCapacity_ = lastFullText_ > 0 ? lastFullText_ + lastFullText_ / 16 : 8;
     c.ends.resize(cellCapacity_);
     c.values.resize(cellCapacity_);
     c.text.resize(textCapacity_);

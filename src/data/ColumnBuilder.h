@@ -59,6 +59,11 @@ class ColumnBuilder {
     // Cells written one by one since the builder was made (shared chunks not counted): the
     // work a bulk write did.
     qsizetype cellsWritten() const { return written_; }
+    // Bytes of the chunk under construction not yet taken by cells.
+    qsizetype reservedBytes() const {
+        return (cellCapacity_ - n_) * qsizetype(sizeof(std::uint32_t) + sizeof(double)) +
+               (textCapacity_ - textSize_);
+    }
 
     // The column's cells become the built ones; the builder is empty afterwards.
     void finishInto(TDataArray& column);

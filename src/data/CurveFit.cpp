@@ -593,6 +593,8 @@ QString fitErrorText(int fit, int code) {
         return fittexts::outOfRange();
     case FitYAllEqual:
         return fittexts::yAllEqual();
+    case FitNoPoints:
+        return fittexts::noPoints();
     default:
         return {};
     }
@@ -824,9 +826,13 @@ QString ComputeFits(TPlotData& data) {
             if (!col.Ind)
                 std::swap(xs, ys);
             if (n == 0) {
-                // Nothing to fit: coefficients of earlier data must not be shown or drawn.
+                // Nothing to fit: coefficients of earlier data must not be shown or drawn,
+                // and a fit asked for is said to have failed (a report of zero coefficients
+                // would read as a result).
                 if (isLeastSquaresFit(col.Fit))
                     coefficients = {};
+                if (col.Fit != FitNone)
+                    error = FitNoPoints;
             } else {
                 if (col.Fit != FitMovingAverage && order > kMaxFitOrder)
                     order = kMaxFitOrder;

@@ -40,6 +40,7 @@ enum FitErrorCode : int {
     FitXNotPositive = 8,       // power law: some x is zero or negative
     FitNotFinite = 9,          // a value is infinite, or the result overflowed
     FitYAllEqual = 10,         // logarithmic: every y is the same (the slope is zero)
+    FitNoPoints = 11,          // no row has a number in both the X column and the series
 };
 
 // Highest least-squares order (ten coefficients).

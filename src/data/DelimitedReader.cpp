@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <new>
 
 namespace corvix {
 
@@ -90,7 +92,10 @@ DelimitedReader::DelimitedReader(const ImportSettings& settings,
       tableDelimiter_(utf8Of(settings.PlotDataDelimiter)), keepFrom_(settings.from()),
       keepTo_(settings.to()), mode_(settings.ColumnMode), skipRows_(std::max(0, settings.Rows)) {
     settings_.Other = settings_.Other.left(5);
+    if (newSets_)
+        setsBefore_ = newSets_->size();
     if (target_) {
+        targetBefore_ = *target_; // shares the cells: a copy costs a few pointers
         for (TDataArray& c : target_->Columns)
             c.clearCells();
     }
@@ -98,6 +103,10 @@ DelimitedReader::DelimitedReader(const ImportSettings& settings,
 
 DelimitedReader::~DelimitedReader() {
     finish();
+}
+
+QString DelimitedReader::source() const {
+    return texts::importSource(fileName_);
 }
 
 bool DelimitedReader::keep(int field) const {
@@ -109,6 +118,44 @@ bool DelimitedReader::keep(int field) const {
     default:
         return true;
     }
+}
+
+void DelimitedReader::refuse(Error why) {
+    if (refusal_)
+        return;
+    // Let go of everything read first: the refusal may come from memory running out.
+    for (;;) {
+        try {
+            numbers_.waitAll();
+            break;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    builders_.clear();
+    builders_.shrink_to_fit();
+    buildersOpen_ = false;
+    inTable_ = false;
+    set_ = nullptr;
+    current_ = TPlotData();
+    // The line buffers may be what is being split right now: feed lets go of them.
+    if (target_)
+        *target_ = targetBefore_;
+    else if (newSets_ && newSets_->size() > setsBefore_)
+        newSets_->remove(setsBefore_, newSets_->size() - setsBefore_);
+    targetBefore_ = TPlotData();
+    dataSets_ = 0;
+    rowsTotal_ = 0;
+    finished_ = true;
+    refusal_ = std::move(why);
+}
+
+bool DelimitedReader::withinCellBudget(qsizetype more) const {
+    // A row fills every column up, so a very wide line followed by many short ones would
+    // make cells without bytes to show for them. A rectangular table has fewer cells than
+    // bytes; ragged ones and empty lines may have some more; beyond this the text describes
+    // far more than it holds.
+    const qsizetype budget = 16 * static_cast<qsizetype>(bytesFed_) + (qsizetype(1) << 20);
+    return cellsMade_ + more <= budget;
 }
 
 void DelimitedReader::startTable() {
@@ -128,6 +175,7 @@ void DelimitedReader::startTable() {
         for (const TDataArray& c : std::as_const(set_->Columns))
             builders_.emplace_back(c, &numbers_);
         setRows_ = set_->rowCount();
+        cellsMade_ = 0;
         buildersOpen_ = true;
     }
     lineInTable_ = 0;
@@ -153,6 +201,13 @@ qsizetype DelimitedReader::cellsWritten() const {
     return n;
 }
 
+qsizetype DelimitedReader::reservedBytes() const {
+    qsizetype n = 0;
+    for (const ColumnBuilder& b : builders_)
+        n += b.reservedBytes();
+    return n;
+}
+
 void DelimitedReader::endTable() {
     if (!inTable_)
         return;
@@ -174,19 +229,37 @@ void DelimitedReader::dataLine(std::string_view utf8) {
     int field = 0;
     splitter_.split(utf8, [&](std::string_view f) {
         ++field;
-        if (!keep(field))
+        if (refusal_ || !keep(field))
             return;
         if (kept == builders_.size()) {
             // A new column: default style for its position, empty above this row.
+            if (set_->Columns.size() >= kMostColumns) {
+                refuse(makeError(texts::importTooManyColumns(source(), kMostColumns)));
+                return;
+            }
+            if (!withinCellBudget(setRows_ + 1)) {
+                refuse(makeError(texts::importTooManyCells(source())));
+                return;
+            }
             set_->Columns.append(defaultColumn(static_cast<int>(set_->Columns.size()), templates_));
             builders_.emplace_back(&numbers_);
             builders_.back().appendEmpty(setRows_);
+            cellsMade_ += setRows_;
         }
         builders_[kept].append(f);
+        ++cellsMade_;
         ++kept;
     });
+    if (refusal_)
+        return;
+    const qsizetype fill = static_cast<qsizetype>(builders_.size() - kept);
+    if (!withinCellBudget(fill)) {
+        refuse(makeError(texts::importTooManyCells(source())));
+        return;
+    }
     for (size_t k = kept; k < builders_.size(); ++k)
         builders_[k].appendEmpty();
+    cellsMade_ += fill;
     ++setRows_;
     ++rowsTotal_;
 }
@@ -206,23 +279,100 @@ void DelimitedReader::line(std::string_view bytes, bool ascii) {
     dataLine(utf8);
 }
 
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
 void DelimitedReader::feed(QByteArrayView bytes) {
+    if (refusal_ || finished_ || bytes.isEmpty())
+        return;
+    bytesFed_ += bytes.size();
+    if (bytesFed_ > mostBytes_) {
+        refuse(makeError(texts::importTooLarge(source(), mostBytes_)));
+        releaseBuffers();
+        return;
+    }
+    if (encoding_ != Encoding::Undecided) {
+        feedDecoded(bytes);
+        if (refusal_)
+            releaseBuffers();
+        return;
+    }
+    // A byte-order mark, possibly split across blocks: UTF-8's three bytes, or UTF-16's two
+    // in either order.
+    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    static constexpr std::string_view kUtf16Le = "\xFF\xFE";
+    static constexpr std::string_view kUtf16Be = "\xFE\xFF";
+    const qsizetype take =
+        std::min<qsizetype>(3 - static_cast<qsizetype>(head_.size()), bytes.size());
+    head_.append(bytes.data(), static_cast<size_t>(take));
+    const std::string_view head = head_;
+    if (startsWith(head, kUtf8Bom)) {
+        decide(Encoding::Utf8Bom);
+    } else if (startsWith(head, kUtf16Le) || startsWith(head, kUtf16Be)) {
+        utf16_.emplace(startsWith(head, kUtf16Le) ? QStringDecoder::Utf16LE
+                                                  : QStringDecoder::Utf16BE);
+        decide(Encoding::Utf16);
+    } else if (head.size() < 3 && (startsWith(kUtf8Bom, head) || startsWith(kUtf16Le, head) ||
+                                   startsWith(kUtf16Be, head))) {
+        return; // still could be a mark; every byte is in head_
+    } else {
+        decide(Encoding::Plain);
+    }
+    feedDecoded(bytes.sliced(take));
+    if (refusal_)
+        releaseBuffers();
+}
+
+void DelimitedReader::releaseBuffers() {
+    carry_ = std::string();
+    converted_ = std::string();
+    head_ = std::string();
+    decoded_ = QByteArray();
+}
+
+void DelimitedReader::decide(Encoding e) {
+    encoding_ = e;
+    std::string head;
+    head.swap(head_);
+    if (e == Encoding::Utf8Bom)
+        head.erase(0, 3);
+    // The UTF-16 decoder takes its mark itself.
+    feedDecoded(QByteArrayView(head.data(), static_cast<qsizetype>(head.size())));
+}
+
+void DelimitedReader::feedDecoded(QByteArrayView bytes) {
+    if (refusal_ || bytes.isEmpty())
+        return;
+    if (utf16_) {
+        // The decoder hands on the first half of a pair at once: it waits here for the
+        // second, which the next block brings.
+        QString text = pendingHalf_.isNull() ? QString() : QString(pendingHalf_);
+        text += QString((*utf16_)(bytes));
+        pendingHalf_ = QChar();
+        if (!text.isEmpty() && text.back().isHighSurrogate()) {
+            pendingHalf_ = text.back();
+            text.chop(1);
+        }
+        decoded_ = text.toUtf8();
+        bytes = decoded_;
+    }
+    // A NUL is no character of any text: the bytes are something else (or UTF-16 without
+    // its mark), and taken as text would only make cells of garbage.
+    if (std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size()))) {
+        refuse(makeError(texts::importNotText(source())));
+        return;
+    }
+    feedText(bytes);
+}
+
+void DelimitedReader::feedText(QByteArrayView bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    if (atStart_) {
-        // A UTF-8 byte-order mark, possibly split across blocks.
-        static constexpr char kBom[] = "\xEF\xBB\xBF";
-        while (p < end && carry_.size() < 3 && *p == kBom[carry_.size()])
-            carry_ += *p++;
-        if (carry_.size() == 3) {
-            carry_.clear();
-            atStart_ = false;
-        } else if (p == end) {
-            return; // still could be a mark
-        } else {
-            atStart_ = false; // not a mark: the bytes kept are text
-        }
-    }
     if (afterCR_ && p < end) {
         if (*p == '\n')
             ++p;
@@ -234,7 +384,7 @@ void DelimitedReader::feed(QByteArrayView bytes) {
     const char* nextCR = nullptr;
     bool lfKnown = false;
     bool crKnown = false;
-    while (p < end) {
+    while (p < end && !refusal_) {
         if (!lfKnown || (nextLF && nextLF < p)) {
             nextLF = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
             lfKnown = true;
@@ -270,11 +420,22 @@ void DelimitedReader::feed(QByteArrayView bytes) {
 void DelimitedReader::finish() {
     if (finished_)
         return;
-    finished_ = true;
-    if (!carry_.empty()) {
+    if (encoding_ == Encoding::Undecided && !head_.empty())
+        decide(Encoding::Plain); // fewer bytes than a mark: they are text
+    if (!pendingHalf_.isNull()) {
+        // Half a pair at the very end: it stands for a character that is not there.
+        pendingHalf_ = QChar();
+        feedText(QByteArrayView("\xEF\xBF\xBD"));
+    }
+    if (!refusal_ && !carry_.empty()) {
         line(carry_, false);
         carry_.clear();
     }
+    if (refusal_) {
+        releaseBuffers();
+        return;
+    }
+    finished_ = true;
     endTable();
     closeBuilders();
     set_ = nullptr;
@@ -282,6 +443,8 @@ void DelimitedReader::finish() {
 
 namespace {
 
+// Reads the file into the reader in blocks. An allocation that fails on the way refuses the
+// import as a whole, so that it ends with a message and not with the program.
 Outcome<ImportSummary> importFile(const QString& path, const ImportSettings& settings,
                                   QList<TPlotData>* plotDatas, TPlotData* target,
                                   const SeriesTemplateList& templates) {
@@ -292,24 +455,36 @@ Outcome<ImportSummary> importFile(const QString& path, const ImportSettings& set
         return makeError(texts::fileIsFolder(path));
     if (const auto kind = notRegularFileKind(path))
         return makeError(texts::notRegularFile(path, *kind));
+    if (info.size() > kMostImportBytes)
+        return makeError(texts::importTooLarge(texts::importSource(path), kMostImportBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return makeError(texts::cannotOpenFile(path, file.errorString()));
 
     DelimitedReader reader(settings, templates, plotDatas, target, path);
-    std::unique_ptr<char[]> block(new char[static_cast<size_t>(kBlockSize)]);
-    for (;;) {
-        const qint64 got = file.read(block.get(), kBlockSize);
-        if (got < 0) {
-            reader.finish(); // what was read stays
-            return makeError(texts::cannotReadFile(path, file.errorString()));
+    try {
+        std::unique_ptr<char[]> block(new char[static_cast<size_t>(kBlockSize)]);
+        for (;;) {
+            const qint64 got = file.read(block.get(), kBlockSize);
+            if (got < 0) {
+                reader.finish(); // what was read stays
+                if (reader.refusal())
+                    return *reader.refusal();
+                return makeError(texts::cannotReadFile(path, file.errorString()));
+            }
+            if (got == 0)
+                break;
+            reader.feed(QByteArrayView(block.get(), static_cast<qsizetype>(got)));
+            if (reader.refusal())
+                return *reader.refusal(); // a file that grows while read stops here too
         }
-        if (got == 0)
-            break;
-        reader.feed(QByteArrayView(block.get(), static_cast<qsizetype>(got)));
+        reader.finish();
+    } catch (const std::bad_alloc&) {
+        reader.refuse(makeError(texts::importOutOfMemory(texts::importSource(path))));
     }
-    reader.finish();
-    return ImportSummary{reader.dataSets(), reader.rows()};
+    if (reader.refusal())
+        return *reader.refusal();
+    return ImportSummary{reader.dataSets(), reader.rows(), std::nullopt};
 }
 
 } // namespace
@@ -328,10 +503,14 @@ Outcome<ImportSummary> ImportFileInto(const QString& path, const ImportSettings&
 ImportSummary ImportText(const QString& text, const ImportSettings& settings,
                          QList<TPlotData>& plotDatas, const SeriesTemplateList& templates) {
     DelimitedReader reader(settings, templates, &plotDatas, nullptr, QString());
-    const QByteArray utf8 = text.toUtf8();
-    reader.feed(utf8);
-    reader.finish();
-    return ImportSummary{reader.dataSets(), reader.rows()};
+    try {
+        const QByteArray utf8 = text.toUtf8();
+        reader.feed(utf8);
+        reader.finish();
+    } catch (const std::bad_alloc&) {
+        reader.refuse(makeError(texts::importOutOfMemory(reader.source())));
+    }
+    return ImportSummary{reader.dataSets(), reader.rows(), reader.refusal()};
 }
 
 } // namespace corvix

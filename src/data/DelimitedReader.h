@@ -8,8 +8,11 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,9 +188,19 @@ template <typename OnField> void FieldSplitter::split(std::string_view line, OnF
 QStringList SplitLine(const QString& line, const QString& delimiter1, bool consecutiveAsOne,
                       const QString& delimiter2);
 
+// The most bytes of delimited text imported at once (a data file, clipboard text): a
+// gibibyte already makes up to half a billion rows, and several times its size in memory.
+inline constexpr qint64 kMostImportBytes = qint64(1) << 30;
+
 // Streams delimited text into data sets. Without a target every table becomes a new data
 // set, appended to `newSets` when it ends (named after the count of sets then); with a
 // target, every table goes into it after its cells are emptied.
+//
+// Text is UTF-8 (each line that is not valid UTF-8 is read as Windows-1252), or UTF-16 when
+// it begins with a byte-order mark. The reader refuses what it cannot take whole: text with
+// NUL bytes (not text at all), more than kMostImportBytes, a line of more than kMostColumns
+// columns, or lines that would fill up far more empty cells than the text holds. A refused
+// import changes nothing: the new sets it made are removed and the target is as it was.
 class DelimitedReader {
   public:
     DelimitedReader(const ImportSettings& settings, const SeriesTemplateList& templates,
@@ -200,14 +213,27 @@ class DelimitedReader {
     // Ends the last line and the current table. Also to be called after a read error, so
     // that what was read stays.
     void finish();
+    // Undoes the import and says why; everything fed afterwards is ignored. Also for an
+    // allocation that failed while feeding (the reader is still whole then).
+    void refuse(Error why);
+    const std::optional<Error>& refusal() const { return refusal_; }
+    // A tighter limit than kMostImportBytes on the bytes fed.
+    void setMostBytes(qint64 most) { mostBytes_ = std::min(most, kMostImportBytes); }
 
     int dataSets() const { return dataSets_; }
     qsizetype rows() const { return rowsTotal_; }
     // Cells written into columns so far, copies of cells already there included: the work
     // of the import, which grows with the file and never with the number of tables.
     qsizetype cellsWritten() const;
+    // Bytes the open columns hold in reserve for the cells still to come.
+    qsizetype reservedBytes() const;
+
+    // How a message names what is read.
+    QString source() const;
 
   private:
+    enum class Encoding { Undecided, Plain, Utf8Bom, Utf16 };
+
     ImportSettings settings_;
     SeriesTemplateList templates_;
     QList<TPlotData>* newSets_;
@@ -219,12 +245,23 @@ class DelimitedReader {
     int keepTo_;
     int mode_;
     int skipRows_;
+    // What a refusal puts back.
+    qsizetype setsBefore_ = 0;
+    TPlotData targetBefore_;
 
     std::string carry_;     // the unfinished line
     std::string converted_; // a Windows-1252 line as UTF-8
-    bool atStart_ = true;   // a byte-order mark may still come
-    bool afterCR_ = false;  // an LF right after a CR ends nothing
+    std::string head_;      // the first bytes, while a byte-order mark may still come
+    Encoding encoding_ = Encoding::Undecided;
+    std::optional<QStringDecoder> utf16_;
+    QByteArray decoded_;   // a block of UTF-16 as UTF-8
+    QChar pendingHalf_;    // the first half of a surrogate pair that a block ended in
+    bool afterCR_ = false; // an LF right after a CR ends nothing
     bool finished_ = false;
+    std::optional<Error> refusal_;
+    qint64 bytesFed_ = 0;
+    qint64 mostBytes_ = kMostImportBytes;
+    qsizetype cellsMade_ = 0; // every cell of the open columns, empty ones filled up included
 
     bool inTable_ = false;
     bool buildersOpen_ = false;
@@ -239,28 +276,36 @@ class DelimitedReader {
     // Declared after the builders, so that it is destroyed first and waits for its work.
     NumberParseQueue numbers_;
 
+    void decide(Encoding e);
+    void releaseBuffers();
+    void feedDecoded(QByteArrayView bytes);
+    void feedText(QByteArrayView bytes);
     void line(std::string_view bytes, bool ascii);
     void dataLine(std::string_view utf8);
     void startTable();
     void endTable();
     void closeBuilders(); // the built cells into the set's columns
     bool keep(int field) const;
+    bool withinCellBudget(qsizetype more) const;
 };
 
 struct ImportSummary {
     int dataSets = 0;
     qsizetype rows = 0;
+    // Set when the text was refused (nothing was imported): why.
+    std::optional<Error> refusal;
 };
 
 // A text file as new data sets appended to `plotDatas`. A file error stops the import;
-// the sets read before it stay in `plotDatas`.
+// the sets read before it stay in `plotDatas`. A file the reader refuses (see above), one
+// larger than kMostImportBytes, or one that needs more memory than there is changes nothing.
 Outcome<ImportSummary> ImportFile(const QString& path, const ImportSettings& settings,
                                   QList<TPlotData>& plotDatas, const SeriesTemplateList& templates);
 // A text file into a given data set (the batch command): its cells are emptied first and
-// every table of the file goes into it.
+// every table of the file goes into it. A refused file leaves the set as it was.
 Outcome<ImportSummary> ImportFileInto(const QString& path, const ImportSettings& settings,
                                       TPlotData& target, const SeriesTemplateList& templates);
-// Clipboard text as new data sets.
+// Clipboard text as new data sets; refused text adds none and says why in the summary.
 ImportSummary ImportText(const QString& text, const ImportSettings& settings,
                          QList<TPlotData>& plotDatas, const SeriesTemplateList& templates);
 

@@ -57,6 +57,9 @@ inline QString splineError() {
 inline QString xAllEqual() {
     return QStringLiteral("x values all equal");
 }
+inline QString noPoints() {
+    return QStringLiteral("no points (no row has numbers in both the X column and the series)");
+}
 inline QString xNotPositive() {
     return QStringLiteral("x values not all positive");
 }

@@ -8,6 +8,10 @@
 
 namespace corvix {
 
+// The most columns a data set takes from outside (an import, a paste, a hand-over, a
+// template): as many as the data window shows.
+inline constexpr int kMostColumns = 16384;
+
 // The default template: style entries that new columns take by position.
 using SeriesTemplateList = QList<TDataArray>;
 

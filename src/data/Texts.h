@@ -39,6 +39,40 @@ inline QString cannotWriteFile(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot write the file \"%1\": %2.").arg(path, reason);
 }
 
+// Refused imports of delimited text. `source` names what was read: importSource().
+inline QString importSource(const QString& path) {
+    return path.isEmpty() ? QStringLiteral("the text")
+                          : QStringLiteral("the file \"%1\"").arg(path);
+}
+inline QString importTooManyColumns(const QString& source, int most) {
+    return QStringLiteral("Cannot import %1: a line has more than %2 columns, the most a data "
+                          "set holds. Nothing was imported.")
+        .arg(source)
+        .arg(most);
+}
+inline QString importTooLarge(const QString& source, qint64 mostBytes) {
+    return QStringLiteral("Cannot import %1: it is larger than %2 MB, the most that is imported "
+                          "at once. Nothing was imported.")
+        .arg(source)
+        .arg(mostBytes >> 20);
+}
+inline QString importTooManyCells(const QString& source) {
+    return QStringLiteral("Cannot import %1: its short lines under a very wide one would be "
+                          "filled up with far more empty cells than it holds. Nothing was "
+                          "imported.")
+        .arg(source);
+}
+inline QString importNotText(const QString& source) {
+    return QStringLiteral("Cannot import %1: it holds NUL bytes, so it is not text (text is read "
+                          "as UTF-8, as UTF-16 with a byte-order mark, or as Windows-1252). "
+                          "Nothing was imported.")
+        .arg(source);
+}
+inline QString importOutOfMemory(const QString& source) {
+    return QStringLiteral("Cannot import %1: there is not enough memory. Nothing was imported.")
+        .arg(source);
+}
+
 // Reading a stored text file (series templates; the same record forms as documents).
 inline QString readBeyondEnd(const QString& where) {
     return QStringLiteral("Read beyond end of file (%1).").arg(where);

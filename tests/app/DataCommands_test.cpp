@@ -263,6 +263,20 @@ TEST_F(DataCommandsFixture, PasteCommandCancelledLeavesOnlyTheUndoStep) {
     }
 }
 
+// Text the reader refuses is said, and adds nothing.
+TEST_F(DataCommandsFixture, PasteCommandSaysWhyTextIsRefused) {
+    FakePrompter prompter;
+    FakeClipboard clipboard;
+    clipboard.clip = QStringLiteral("1,2\r\n3,") + QChar(0) + QStringLiteral("4\r\n");
+    const ImportDialogHook dialog = [&] { return std::optional<ImportSettings>(commaSettings()); };
+    const PasteResult r = Paste1Click(session, clipboard, prompter, dialog, templates);
+    EXPECT_EQ(r.action, PasteAction::Pasted);
+    EXPECT_EQ(r.read.dataSets, 0);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].contains(QStringLiteral("NUL bytes")));
+    EXPECT_TRUE(sets().isEmpty());
+}
+
 TEST_F(DataCommandsFixture, PasteCommandWithoutTextLeavesItToTheInternalClipboard) {
     FakePrompter prompter;
     FakeClipboard clipboard;

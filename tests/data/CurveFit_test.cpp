@@ -10,6 +10,7 @@
 //   splines:     the natural-spline equations solved as one dense system (numpy.linalg.solve)
 //                and evaluated in the textbook A/B form, not the sweep the program uses.
 #include "data/CurveFit.h"
+#include "data/FitReport.h"
 #include "data/TPlotData.h"
 #include <QStringList>
 #include <cmath>
@@ -588,14 +589,29 @@ TEST(ComputeFits, PointCountsOrderClampAndIndependentY) {
     EXPECT_EQ(ComputeFits(d), QString());
     expectNear(d.Columns.at(1).FitCoefficients, {1, 2}, 1e-13, "x of y");
 
-    // A series whose cells are all text: nothing to fit, and no old coefficients left.
-    TPlotData empty = dataSet({1, 2}, {{}});
-    empty.Columns[1].Fit = FitExponential;
-    empty.Columns[1].FitCoefficients.fill(3.0);
-    empty.Columns[1].FitError = 4;
-    EXPECT_EQ(ComputeFits(empty), QString());
-    EXPECT_EQ(empty.Columns.at(1).FitError, 0);
-    expectNear(empty.Columns.at(1).FitCoefficients, {}, 0.0, "no points");
+    // A series whose cells are all text: nothing to fit, no old coefficients left, and a
+    // fit asked for is an error (a report of zero coefficients would read as a result).
+    for (int fit = FitNone; fit <= FitLogarithmic; ++fit) {
+        SCOPED_TRACE(fitKindName(fit).toStdString());
+        TPlotData empty = dataSet({1, 2}, {{}});
+        empty.Columns[1].Fit = fit;
+        empty.Columns[1].FitCoefficients.fill(3.0);
+        empty.Columns[1].FitError = 4;
+        const QString message = ComputeFits(empty);
+        if (fit == FitNone) {
+            EXPECT_EQ(message, QString());
+            EXPECT_EQ(empty.Columns.at(1).FitError, 0);
+            continue;
+        }
+        EXPECT_EQ(message, QStringLiteral("Error in curve fits:\r\rS1: no points (no row has "
+                                          "numbers in both the X column and the series)"));
+        EXPECT_EQ(empty.Columns.at(1).FitError, FitNoPoints);
+        if (isLeastSquaresFit(fit)) {
+            expectNear(empty.Columns.at(1).FitCoefficients, {}, 0.0, "no points");
+            EXPECT_TRUE(curveFitReport(empty).contains(QStringLiteral("Error : no points")))
+                << curveFitReport(empty).toStdString();
+        }
+    }
 }
 
 TEST(ComputeFits, UnchangedColumnsKeepSharingTheirStorage) {

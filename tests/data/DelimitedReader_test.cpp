@@ -410,3 +410,160 @@ TEST(Import, WorkGrowsWithTheFile) {
         }
     }
 }
+
+namespace {
+
+QByteArray wideLine(int fields) {
+    QByteArray line;
+    line.reserve(2 * fields);
+    for (int i = 0; i < fields; ++i)
+        line += i == 0 ? "1" : ",1";
+    return line + '\n';
+}
+
+QByteArray utf16(const QString& text, bool littleEndian) {
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char lo = static_cast<char>(c.unicode() & 0xFF);
+        const char hi = static_cast<char>(c.unicode() >> 8);
+        out += littleEndian ? lo : hi;
+        out += littleEndian ? hi : lo;
+    }
+    return out;
+}
+
+} // namespace
+
+// Text the reader cannot take whole is refused with a message, whichever way it comes (a
+// file into new sets, a file into a given set, clipboard text), and nothing changes.
+TEST(Import, RefusedTextChangesNothing) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString says;
+    };
+    QByteArray utf16WithoutMark = utf16(QStringLiteral("1,2\n3,4\n"), true).sliced(2);
+    const Case cases[] = {
+        {"a line of more than the most columns", wideLine(kMostColumns + 1),
+         QStringLiteral("more than 16384 columns")},
+        {"the wide line in a later table", "1,2\n3,4\nEND_OF_TABLE\n" + wideLine(kMostColumns + 1),
+         QStringLiteral("more than 16384 columns")},
+        {"a NUL byte", QByteArray("1,2\n3,\0004\n", 10), QStringLiteral("NUL bytes")},
+        {"UTF-16 without a byte-order mark", utf16WithoutMark, QStringLiteral("NUL bytes")},
+        {"UTF-16 with a NUL character", utf16(QStringLiteral("1,2\n3,") + QChar(0) + "4\n", false),
+         QStringLiteral("NUL bytes")},
+        {"short lines under a very wide one", wideLine(16000) + QByteArray(200, '\n'),
+         QStringLiteral("far more empty cells")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("refused.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const ImportSettings s = settingsFor(dcComma);
+
+        QList<TPlotData> sets(1);
+        sets[0].Name = QStringLiteral("there before");
+        const QList<TPlotData> setsBefore = sets;
+        const auto asNew = ImportFile(path, s, sets, {});
+        ASSERT_FALSE(asNew.ok());
+        EXPECT_TRUE(asNew.error().text.contains(c.says)) << asNew.error().text.toStdString();
+        EXPECT_TRUE(asNew.error().text.contains(path));
+        EXPECT_EQ(sets, setsBefore);
+
+        TPlotData target;
+        target.Columns = {TDataArray(), TDataArray()};
+        target.Columns[0].setCells({"old", "7"});
+        target.Delimiter1 = QStringLiteral(";");
+        const TPlotData targetBefore = target;
+        const auto into = ImportFileInto(path, s, target, {});
+        ASSERT_FALSE(into.ok());
+        EXPECT_TRUE(into.error().text.contains(c.says));
+        EXPECT_EQ(target, targetBefore);
+        EXPECT_EQ(target.Columns[0].cells(), (QStringList{"old", "7"}));
+
+        if (!c.bytes.contains('\0') || c.bytes.startsWith("\xFE\xFF")) {
+            const QString text = c.bytes.startsWith("\xFE\xFF")
+                                     ? QStringLiteral("1,2\n3,") + QChar(0) + "4\n"
+                                     : QString::fromUtf8(c.bytes);
+            const ImportSummary pasted = ImportText(text, s, sets, {});
+            ASSERT_TRUE(pasted.refusal.has_value());
+            EXPECT_TRUE(pasted.refusal->text.contains(c.says));
+            EXPECT_EQ(pasted.dataSets, 0);
+            EXPECT_EQ(sets, setsBefore);
+        }
+    }
+}
+
+TEST(Import, SizeLimits) {
+    QTemporaryDir dir;
+    // A file larger than the limit is refused before a byte of it is read (the file is
+    // sparse: it takes no room on the disk).
+    const QString huge = dir.filePath(QStringLiteral("huge.txt"));
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kMostImportBytes + 1));
+    f.close();
+    QList<TPlotData> sets;
+    const auto r = ImportFile(huge, settingsFor(dcTab), sets, {});
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().text.contains(QStringLiteral("larger than 1024 MB")))
+        << r.error().text.toStdString();
+    EXPECT_TRUE(sets.isEmpty());
+
+    // A stream stops at its limit: what comes after is not read, and what came before is
+    // undone.
+    DelimitedReader reader(settingsFor(dcTab), {}, &sets, nullptr, QStringLiteral("s.txt"));
+    reader.setMostBytes(100);
+    const QByteArray block = QByteArray("1\t2\nEND_OF_TABLE\n").repeated(3); // 51 bytes
+    reader.feed(block);
+    EXPECT_FALSE(reader.refusal().has_value());
+    reader.feed(block);
+    ASSERT_TRUE(reader.refusal().has_value());
+    EXPECT_TRUE(reader.refusal()->text.contains(QStringLiteral("larger than")));
+    reader.feed(block);
+    reader.finish();
+    EXPECT_TRUE(sets.isEmpty());
+    EXPECT_EQ(reader.dataSets(), 0);
+}
+
+// One line of short fields reserves room in proportion to its length, and the most columns
+// a data set holds are still taken.
+TEST(Import, AWideLineReservesLittle) {
+    const QByteArray line = wideLine(kMostColumns);
+    QList<TPlotData> sets;
+    DelimitedReader r(settingsFor(dcComma), {}, &sets, nullptr, QString());
+    r.feed(line);
+    EXPECT_LE(r.reservedBytes(), 12 * line.size());
+    r.finish();
+    ASSERT_FALSE(r.refusal().has_value());
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets[0].Columns.size(), kMostColumns);
+    EXPECT_EQ(sets[0].Columns.last().value(0), 1.0);
+}
+
+// UTF-16 with a byte-order mark, either order, reads as the same text in UTF-8 would, in
+// blocks of any size (a block may end inside the mark or inside a character).
+TEST(Import, Utf16WithAByteOrderMark) {
+    const QString text = QStringLiteral("x\t\u00B5m \U0001D465\r\n1\t2.5\r\nEND_OF_TABLE\r\n3\t4");
+    for (bool le : {true, false}) {
+        const QByteArray bytes = utf16(text, le);
+        for (int block : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(std::string(le ? "LE" : "BE") + " / block " + std::to_string(block));
+            const auto sets = importText(bytes, settingsFor(dcTab), block);
+            ASSERT_EQ(sets.size(), 2);
+            EXPECT_EQ(
+                columnsOf(sets[0]),
+                (QList<QStringList>{{"x", "1"}, {QStringLiteral("\u00B5m \U0001D465"), "2.5"}}));
+            EXPECT_EQ(sets[0].Columns[1].value(1), 2.5);
+            EXPECT_EQ(columnsOf(sets[1]), (QList<QStringList>{{"3"}, {"4"}}));
+        }
+    }
+    // Fewer bytes than a mark are text.
+    const auto one = importText("\xFF", settingsFor(dcTab));
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(columnsOf(one[0]), (QList<QStringList>{{QStringLiteral("\u00FF")}}));
+}
