@@ -7,13 +7,14 @@
 namespace corvix {
 
 QString handOverStatusText(const HandOverResult& result, bool runMode) {
+    const QString problem = result.problem.isEmpty() ? QString() : u' ' + result.problem;
     switch (result.status) {
     case HandOverStatus::NoMarker:
         return runMode ? QString() : texts::handOverNoMarker();
     case HandOverStatus::BadTableCount:
-        return texts::handOverStatus(0);
+        return texts::handOverStatus(0) + problem;
     case HandOverStatus::Taken:
-        return texts::handOverStatus(result.tables);
+        return texts::handOverStatus(result.tables) + problem;
     }
     return {};
 }
@@ -26,6 +27,15 @@ HandOverResult GetMarrickData(Session& session, ClipboardPort& clipboard, Prompt
     if (!text.hasMarker) {
         if (!quiet)
             prompter.error(texts::handOverNoMarker());
+        clipboard.clear();
+        return result;
+    }
+    result.problem = text.problem;
+    if (!quiet && !text.problem.isEmpty() && !text.tableCountOk) {
+        // Nothing of it can be taken: no question to ask.
+        prompter.error(text.problem);
+        session.takeSnapshot();
+        result.status = HandOverStatus::BadTableCount;
         clipboard.clear();
         return result;
     }
@@ -64,9 +74,12 @@ HandOverResult GetMarrickData(Session& session, ClipboardPort& clipboard, Prompt
     result.tables = applied.tables;
     result.cutShort = text.cutShort;
     result.fitMessages = applied.fitMessages;
-    if (!quiet)
+    if (!quiet) {
+        if (!result.problem.isEmpty())
+            prompter.error(result.problem);
         for (const QString& message : std::as_const(result.fitMessages))
             prompter.error(message, kCurveFitHelpTopic);
+    }
     clipboard.clear();
     return result;
 }

@@ -23,6 +23,8 @@ struct HandOverResult {
     int tables = 0;        // tables put into data sets
     int dataSetsRemoved = 0;
     bool cutShort = false; // the text's counts asked for more than it held; reading stopped
+    // Why the text was not taken whole (shown unless in run mode, and in the status bar).
+    QString problem;
     // "Error in curve fits:" messages of the targets (shown unless in run mode).
     QStringList fitMessages;
 };

@@ -2,9 +2,12 @@
 
 #include "data/ColumnBuilder.h"
 #include "data/CurveFit.h"
+#include "data/DelimitedReader.h"
+#include "data/Texts.h"
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -116,12 +119,58 @@ std::optional<int> parseHandOverCount(std::string_view line) {
     return static_cast<int>(v);
 }
 
+namespace {
+
+bool startsWithMarker(std::string_view text) {
+    LineReader lines(text);
+    std::string_view line;
+    return lines.next(line) && line == kHandOverMarker;
+}
+
+HandOverText refusedWhole(QString why) {
+    HandOverText out;
+    out.hasMarker = true;
+    out.problem = std::move(why);
+    return out;
+}
+
+HandOverText readHandOver(std::string_view utf8);
+
+} // namespace
+
 HandOverText ReadHandOver(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return ReadHandOverUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    // Three bytes of UTF-8 at most per character: a text this long is too large whatever
+    // it holds, and is not converted at all.
+    if (text.size() > kMostImportBytes) {
+        const QByteArray head = text.left(64).toUtf8();
+        if (!startsWithMarker(std::string_view(head.constData(), static_cast<size_t>(head.size()))))
+            return {};
+        return refusedWhole(texts::handOverTooLarge(kMostImportBytes));
+    }
+    try {
+        const QByteArray utf8 = text.toUtf8();
+        return ReadHandOverUtf8(
+            std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    } catch (const std::bad_alloc&) {
+        return refusedWhole(texts::handOverOutOfMemory());
+    }
 }
 
 HandOverText ReadHandOverUtf8(std::string_view utf8) {
+    if (!startsWithMarker(utf8))
+        return {};
+    if (static_cast<qint64>(utf8.size()) > kMostImportBytes)
+        return refusedWhole(texts::handOverTooLarge(kMostImportBytes));
+    try {
+        return readHandOver(utf8);
+    } catch (const std::bad_alloc&) {
+        return refusedWhole(texts::handOverOutOfMemory());
+    }
+}
+
+namespace {
+
+HandOverText readHandOver(std::string_view utf8) {
     HandOverText out;
     LineReader lines(utf8);
     std::string_view line;
@@ -157,8 +206,14 @@ HandOverText ReadHandOverUtf8(std::string_view utf8) {
             rows = parseHandOverCount(line);
         if (!rows)
             continue;
+        if (*columns > kMostColumns) {
+            out.cutShort = true;
+            out.problem = texts::handOverTooManyColumns(t + 1, kMostColumns);
+            break;
+        }
         if (*columns > budget) {
             out.cutShort = true;
+            out.problem = texts::handOverCutShort(t + 1);
             break;
         }
         budget -= *columns;
@@ -168,12 +223,15 @@ HandOverText ReadHandOverUtf8(std::string_view utf8) {
         if (!readRows(lines, table, *rows, budget, queue)) {
             table = HandOverTable{};
             out.cutShort = true;
+            out.problem = texts::handOverCutShort(t + 1);
             break;
         }
         table.countsOk = true;
     }
     return out;
 }
+
+} // namespace
 
 HandOverApplied ApplyHandOver(QList<TPlotData>& sets, const HandOverText& text, bool replace,
                               const SeriesTemplateList& templates) {

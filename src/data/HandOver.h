@@ -46,6 +46,11 @@ struct HandOverText {
     // more cells than a text of this size holds: that table was refused (as if its counts
     // were not numbers) and reading stopped there; the tables before it stay.
     bool cutShort = false;
+    // Why the text was not taken whole, for the user: a table cut short, one of more than
+    // kMostColumns columns (refused and reading stopped in the same way), a text of more than
+    // kMostImportBytes or one that needed more memory than there is (then nothing is read
+    // beyond the marker: tableCountOk is false). Empty when all was read.
+    QString problem;
 };
 
 // A count line: a decimal integer from 0 to 2^31 - 1, blanks around it allowed. Anything

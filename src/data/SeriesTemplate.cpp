@@ -11,7 +11,8 @@ namespace corvix {
 
 namespace {
 
-// Stored files are small; they are read whole.
+// Stored files are small; they are read whole, up to kMostTemplateBytes (a file that grows
+// past it while read is refused too).
 Outcome<QByteArray> readFileBytes(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
@@ -20,13 +21,26 @@ Outcome<QByteArray> readFileBytes(const QString& path) {
         return makeError(texts::fileIsFolder(path));
     if (const auto kind = notRegularFileKind(path))
         return makeError(texts::notRegularFile(path, *kind));
+    if (info.size() > kMostTemplateBytes)
+        return makeError(texts::templateTooLarge(path, kMostTemplateBytes));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return makeError(texts::cannotOpenFile(path, f.errorString()));
-    QByteArray bytes = f.readAll();
+    QByteArray bytes = f.read(kMostTemplateBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return makeError(texts::cannotReadFile(path, f.errorString()));
+    if (bytes.size() > kMostTemplateBytes)
+        return makeError(texts::templateTooLarge(path, kMostTemplateBytes));
     return bytes;
+}
+
+// A read that runs out of memory is refused as a whole, like a bad file.
+template <typename Read> auto guarded(const QString& path, Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        return makeError(texts::templateOutOfMemory(path));
+    }
 }
 
 } // namespace
@@ -65,10 +79,12 @@ Outcome<void> loadTemplateBytes(TPlotData& data, QByteArrayView bytes, const QSt
 }
 
 Outcome<void> LoadTemplate(TPlotData& data, const QString& path) {
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    return loadTemplateBytes(data, bytes.value(), QFileInfo(path).fileName());
+    return guarded(path, [&]() -> Outcome<void> {
+        const auto bytes = readFileBytes(path);
+        if (!bytes)
+            return bytes.error();
+        return loadTemplateBytes(data, bytes.value(), QFileInfo(path).fileName());
+    });
 }
 
 Outcome<SeriesTemplateList> defaultTemplateFromBytes(QByteArrayView bytes, const QString& where) {
@@ -90,10 +106,12 @@ Outcome<SeriesTemplateList> defaultTemplateFromBytes(QByteArrayView bytes, const
 Outcome<SeriesTemplateList> LoadDefaultTemplate(const QString& path) {
     if (!QFileInfo(path).isFile())
         return makeError(texts::defaultTemplateNotFound(path));
-    const auto bytes = readFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    return defaultTemplateFromBytes(bytes.value(), QFileInfo(path).fileName());
+    return guarded(path, [&]() -> Outcome<SeriesTemplateList> {
+        const auto bytes = readFileBytes(path);
+        if (!bytes)
+            return bytes.error();
+        return defaultTemplateFromBytes(bytes.value(), QFileInfo(path).fileName());
+    });
 }
 
 } // namespace corvix

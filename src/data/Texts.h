@@ -73,6 +73,27 @@ inline QString importOutOfMemory(const QString& source) {
         .arg(source);
 }
 
+// A hand-over that was not taken whole.
+inline QString handOverTooManyColumns(int table, int most) {
+    return QStringLiteral("Table %1 of the hand-over has more than %2 columns, the most a data "
+                          "set holds: it was not taken, nor any table after it.")
+        .arg(table)
+        .arg(most);
+}
+inline QString handOverCutShort(int table) {
+    return QStringLiteral("Table %1 of the hand-over asks for far more cells than the text "
+                          "holds: it was not taken, nor any table after it.")
+        .arg(table);
+}
+inline QString handOverTooLarge(qint64 mostBytes) {
+    return QStringLiteral("The hand-over is larger than %1 MB, the most that is imported at "
+                          "once: nothing was taken.")
+        .arg(mostBytes >> 20);
+}
+inline QString handOverOutOfMemory() {
+    return QStringLiteral("There is not enough memory to read the hand-over: nothing was taken.");
+}
+
 // Reading a stored text file (series templates; the same record forms as documents).
 inline QString readBeyondEnd(const QString& where) {
     return QStringLiteral("Read beyond end of file (%1).").arg(where);
@@ -82,6 +103,16 @@ inline QString invalidNumber(const QString& where, int line) {
 }
 inline QString valueOutOfRange(const QString& where, int line) {
     return QStringLiteral("Value out of range in line %1 (%2).").arg(line).arg(where);
+}
+inline QString templateTooLarge(const QString& path, qint64 mostBytes) {
+    return QStringLiteral("Cannot read the series template \"%1\": it is larger than %2 MB, far "
+                          "more than the styles of the most columns a data set holds.")
+        .arg(path)
+        .arg(mostBytes >> 20);
+}
+inline QString templateOutOfMemory(const QString& path) {
+    return QStringLiteral("Cannot read the series template \"%1\": there is not enough memory.")
+        .arg(path);
 }
 inline QString defaultTemplateNotFound(const QString& fileName) {
     return QStringLiteral("Default template file: ") + fileName +

@@ -218,6 +218,10 @@ TEST_F(HandOverFixture, HugeCountsWithNothingBehindThem) {
     EXPECT_EQ(sets()[0].Columns[1].cells(), (QStringList{"2", "4"}));
     EXPECT_TRUE(sets()[1].Columns.isEmpty()) << "the refused table's new set stays empty";
     EXPECT_EQ(session.undoDepth(), 1);
+    // The user hears why the second table was not taken.
+    EXPECT_EQ(prompter.errors, QStringList{r.problem});
+    EXPECT_TRUE(r.problem.startsWith(QStringLiteral("Table 2 of the hand-over")));
+    EXPECT_TRUE(handOverStatusText(r, true).endsWith(r.problem));
 }
 
 TEST_F(HandOverFixture, FitErrorsAreShownWithTheirHelpTopic) {

@@ -2,8 +2,11 @@
 // its tables go into a list of data sets (replace, append, more and fewer tables than sets,
 // styles of the last old set, columns that shrink, names from the first row, fits).
 #include "data/CurveFit.h"
+#include "data/DelimitedReader.h"
 #include "data/HandOver.h"
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 using namespace corvix;
 
@@ -208,14 +211,27 @@ TEST(HandOverReader, CountsAreTrustedOnlyAsFarAsTheTextGoes) {
                                            "2000\r\n100\r\nwide\r\n");
     for (int r = 0; r < 100; ++r)
         manyShortRows += QStringLiteral("1\r\n");
-    const QString refused[] = {
-        QStringLiteral("MARRICK_DATA\r\n2\r\n1\r\n1\r\nok\r\n7\r\n2147483647\r\n1\r\nn\r\n1\t2"),
-        QStringLiteral("MARRICK_DATA\r\n2\r\n1\r\n1\r\nok\r\n7\r\n100000\r\n0\r\nn"),
-        manyShortRows,
+    // A table of more columns than a data set holds is refused the same way, however much
+    // text stands behind it.
+    QString tooWide = QStringLiteral("MARRICK_DATA\r\n2\r\n1\r\n1\r\nok\r\n7\r\n%1\r\n1\r\nn\r\n")
+                          .arg(kMostColumns + 1);
+    for (int c = 0; c <= kMostColumns; ++c)
+        tooWide += QStringLiteral("1\t");
+    const struct {
+        QString text;
+        QString says;
+    } refused[] = {
+        {QStringLiteral("MARRICK_DATA\r\n2\r\n1\r\n1\r\nok\r\n7\r\n2147483647\r\n1\r\nn\r\n1\t2"),
+         QStringLiteral("Table 2 of the hand-over has more than 16384 columns")},
+        {QStringLiteral("MARRICK_DATA\r\n2\r\n1\r\n1\r\nok\r\n7\r\n10000\r\n0\r\nn"),
+         QStringLiteral("Table 2 of the hand-over asks for far more cells")},
+        {manyShortRows, QStringLiteral("Table 2 of the hand-over asks for far more cells")},
+        {tooWide, QStringLiteral("Table 2 of the hand-over has more than 16384 columns")},
     };
-    for (const QString& text : refused) {
-        h = ReadHandOver(text);
+    for (const auto& c : refused) {
+        h = ReadHandOver(c.text);
         EXPECT_TRUE(h.cutShort);
+        EXPECT_TRUE(h.problem.startsWith(c.says)) << h.problem.toStdString();
         ASSERT_EQ(h.tables.size(), 2);
         EXPECT_TRUE(h.tables[0].countsOk);
         EXPECT_EQ(cellsOf(h.tables[0], 0), (QStringList{"7"}));
@@ -228,6 +244,7 @@ TEST(HandOverReader, CountsAreTrustedOnlyAsFarAsTheTextGoes) {
         QStringLiteral("MARRICK_DATA\r\n2\r\n40\r\n0\r\nempty\r\n3\r\n2\r\nn\r\n1\r\n2"));
     ASSERT_EQ(h.tables.size(), 2);
     EXPECT_FALSE(h.cutShort);
+    EXPECT_TRUE(h.problem.isEmpty());
     EXPECT_EQ(h.tables[0].cells.size(), 40);
     EXPECT_EQ(cellsOf(h.tables[1], 2), (QStringList{"", ""}));
 }
@@ -368,4 +385,22 @@ TEST(HandOverApply, FitsAreComputedForEveryTarget) {
     EXPECT_TRUE(a.fitMessages.isEmpty());
     EXPECT_EQ(sets[0].Columns[1].FitError, FitOk);
     EXPECT_DOUBLE_EQ(sets[0].Columns[1].FitCoefficients[1], 3.0);
+}
+
+// A hand-over larger than the most that is imported at once is refused whole, from its size
+// alone (the pages behind the marker are never touched, so they take no memory).
+TEST(HandOverReader, TooLargeIsRefusedWhole) {
+    const size_t size = static_cast<size_t>(kMostImportBytes) + 1;
+    void* map = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char* bytes = static_cast<char*>(map);
+    std::memcpy(bytes, "MARRICK_DATA\r\n1\r\n", 17);
+    const HandOverText h = ReadHandOverUtf8(std::string_view(bytes, size));
+    munmap(map, size);
+    EXPECT_TRUE(h.hasMarker);
+    EXPECT_FALSE(h.tableCountOk);
+    EXPECT_TRUE(h.tables.isEmpty());
+    EXPECT_TRUE(h.problem.startsWith(QStringLiteral("The hand-over is larger than 1024 MB")))
+        << h.problem.toStdString();
 }

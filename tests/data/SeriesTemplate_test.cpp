@@ -245,3 +245,32 @@ TEST(RecordText, OlderVersionsAndForms) {
     EXPECT_TRUE(s5.readB());
     EXPECT_FALSE(s5.readB());
 }
+
+// The styles of the most columns a data set holds fit a template file with room to spare;
+// a larger file is refused before it is read, and the set stays as it was.
+TEST(SeriesTemplate, SizeLimit) {
+    TPlotData wide;
+    for (int i = 0; i < kMostColumns; ++i)
+        wide.Columns.append(styledColumn(i));
+    EXPECT_LT(templateBytes(wide).size(), kMostTemplateBytes / 2);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.stm"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(templateBytes(styledSet(2, 0)));
+    ASSERT_TRUE(f.resize(kMostTemplateBytes + 1)); // the rest is sparse
+    f.close();
+    TPlotData d = plainSet(2);
+    const TPlotData before = d;
+    const Outcome<void> restyled = LoadTemplate(d, path);
+    const Outcome<SeriesTemplateList> entries = LoadDefaultTemplate(path);
+    ASSERT_FALSE(restyled.ok());
+    ASSERT_FALSE(entries.ok());
+    for (const Error& error : {restyled.error(), entries.error()}) {
+        EXPECT_TRUE(error.text.contains(QStringLiteral("larger than 16 MB")))
+            << error.text.toStdString();
+        EXPECT_TRUE(error.text.contains(path));
+    }
+    EXPECT_EQ(d, before);
+}
