@@ -151,7 +151,8 @@ TickWalk visibleTickWalk(double lo, double step, std::int64_t count, long double
     const TickWalk none(lo, step, -1, limit);
     if (count < 0)
         return TickWalk(lo, step, count, limit);
-    if (!(w0 <= w1))
+    // A window or a place that is not a number shows nothing.
+    if (!(w0 <= w1) || std::isnan(p0) || std::isnan(q))
         return none;
     long double first = 0, last = static_cast<long double>(count);
     if (q == 0 || !std::isfinite(q) || !std::isfinite(p0)) {

@@ -702,3 +702,22 @@ TEST(PainterCanvas, PdfTargetTakesEveryCall) {
     EXPECT_TRUE(buffer.data().startsWith("%PDF"));
     EXPECT_GT(buffer.data().size(), 1000);
 }
+
+TEST(PainterCanvas, VisibleAreaIsTheDevice) {
+    // What drawing bounds its work by: the device's pixels in the painter's coordinates.
+    QImage plain(200, 100, QImage::Format_RGB32);
+    EXPECT_EQ(PainterCanvas(&plain).visibleArea(), QRect(0, 0, 200, 100));
+    // The page view's cache at a device pixel ratio of 2 holds half as many page pixels.
+    QImage sharp(200, 100, QImage::Format_RGB32);
+    sharp.setDevicePixelRatio(2);
+    EXPECT_EQ(PainterCanvas(&sharp).visibleArea(), QRect(0, 0, 100, 50));
+    // A painter moved by the caller: the same pixels, seen from where it now stands.
+    QImage moved(200, 100, QImage::Format_RGB32);
+    QPainter p(&moved);
+    p.translate(-50, 30);
+    EXPECT_EQ(PainterCanvas(p).visibleArea(), QRect(50, -30, 200, 100));
+    p.end();
+    // A canvas with no device falls back to the fixed area every other canvas has.
+    QImage none;
+    EXPECT_EQ(PainterCanvas(&none).visibleArea().width(), 1 << 15);
+}
