@@ -154,7 +154,9 @@ bool DelimitedReader::withinCellBudget(qsizetype more) const {
     // make cells without bytes to show for them. A rectangular table has fewer cells than
     // bytes; ragged ones and empty lines may have some more; beyond this the text describes
     // far more than it holds.
-    const qsizetype budget = 16 * static_cast<qsizetype>(bytesFed_) + (qsizetype(1) << 20);
+    // The text counted is that up to the end of the line being read, so that the answer
+    // does not depend on how the text came in blocks.
+    const qsizetype budget = 16 * static_cast<qsizetype>(textThroughLine_) + (qsizetype(1) << 20);
     return cellsMade_ + more <= budget;
 }
 
@@ -371,6 +373,8 @@ void DelimitedReader::feedDecoded(QByteArrayView bytes) {
 }
 
 void DelimitedReader::feedText(QByteArrayView bytes) {
+    const qint64 before = textBefore_;
+    textBefore_ += bytes.size();
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     if (afterCR_ && p < end) {
@@ -400,6 +404,7 @@ void DelimitedReader::feedText(QByteArrayView bytes) {
             carry_.append(p, static_cast<size_t>(end - p));
             return;
         }
+        textThroughLine_ = before + (eol + 1 - bytes.data());
         if (carry_.empty()) {
             line(std::string_view(p, static_cast<size_t>(eol - p)), asciiBlock);
         } else {
@@ -427,6 +432,7 @@ void DelimitedReader::finish() {
         pendingHalf_ = QChar();
         feedText(QByteArrayView("\xEF\xBF\xBD"));
     }
+    textThroughLine_ = textBefore_;
     if (!refusal_ && !carry_.empty()) {
         line(carry_, false);
         carry_.clear();

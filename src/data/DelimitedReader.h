@@ -260,6 +260,8 @@ class DelimitedReader {
     bool finished_ = false;
     std::optional<Error> refusal_;
     qint64 bytesFed_ = 0;
+    qint64 textBefore_ = 0;      // text (as UTF-8) of the blocks before the current one
+    qint64 textThroughLine_ = 0; // text up to the end of the line being read
     qint64 mostBytes_ = kMostImportBytes;
     qsizetype cellsMade_ = 0; // every cell of the open columns, empty ones filled up included
 
