@@ -26,12 +26,19 @@ Outcome<QByteArray> readFileBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return makeError(texts::cannotOpenFile(path, f.errorString()));
-    QByteArray bytes = f.read(kMostTemplateBytes + 1);
-    if (f.error() != QFileDevice::NoError)
-        return makeError(texts::cannotReadFile(path, f.errorString()));
-    if (bytes.size() > kMostTemplateBytes)
-        return makeError(texts::templateTooLarge(path, kMostTemplateBytes));
-    return bytes;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.size()));
+    char block[1 << 16];
+    for (;;) {
+        const qint64 got = f.read(block, sizeof block);
+        if (got < 0)
+            return makeError(texts::cannotReadFile(path, f.errorString()));
+        if (got == 0)
+            return bytes;
+        bytes.append(block, qsizetype(got));
+        if (bytes.size() > kMostTemplateBytes)
+            return makeError(texts::templateTooLarge(path, kMostTemplateBytes));
+    }
 }
 
 // A read that runs out of memory is refused as a whole, like a bad file.
