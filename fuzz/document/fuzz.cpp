@@ -111,7 +111,9 @@ void drawPages(Document doc, std::size_t inputSize) {
         Measurer measurer(600, 600);
         layoutPage(doc, page, measurer);
         const std::int64_t objects = 1 + objectsOn(doc, page);
-        CountingCanvas canvas(2'000'000 * objects + 64 * input, 50'000 * objects + 4 * input);
+        // A plot draws some ten layers (grids, half and minor grids, crosses, ticks, axes),
+        // each bounded by the device and by a dash budget of 2^18 dashes, two calls each.
+        CountingCanvas canvas(8'000'000 * objects + 64 * input, 50'000 * objects + 4 * input);
         PageRenderer::render(doc, page, ctx, canvas);
     };
     for (int page = 0; page < doc.pages().size(); ++page)

@@ -3,8 +3,11 @@
 // data values to device pixels (or page device units to screen pixels).
 #include "base/Rounding.h"
 #include <QByteArray>
+#include <QRect>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace corvix {
 
@@ -12,6 +15,17 @@ struct DeviceRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
 };
+
+// A GDI rectangle (right and bottom excluded) as a QRect.
+// QRect keeps its width in an int: both edges may sit at the clamp (±2^30), a span of 2^31,
+// so the width is computed wide and held to the largest a QRect can report.
+inline QRect toQRect(const DeviceRect& r) {
+    const auto span = [](int from, int to) {
+        constexpr std::int64_t widest = std::numeric_limits<int>::max();
+        return int(std::clamp<std::int64_t>(std::int64_t(to) - from, -widest, widest));
+    };
+    return QRect(r.left, r.top, span(r.left, r.right), span(r.top, r.bottom));
+}
 
 class TDrawProps {
   public:

@@ -11,10 +11,6 @@ namespace corvix {
 
 namespace {
 
-QRect gdiRect(const DeviceRect& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
 // The frame layer of the plot pass (grid, axes, labels, border) for every visible plot.
 // The series layer of the same pass comes before this layer when PlotDataOnTop is off,
 // after it when on, so that by default the data of every plot lie above the grids of all
@@ -24,7 +20,7 @@ void drawPlotFrames(const Document& doc, const TPlotPage& p, const OutputContext
     for (int i = 0; i < p.Plots.size(); ++i) {
         const TPlotBox& plot = p.Plots.at(i);
         if (plot.Visible)
-            out.plots[i] = gdiRect(DrawPlotFrame(canvas, plot, doc.settings, ctx));
+            out.plots[i] = toQRect(DrawPlotFrame(canvas, plot, doc.settings, ctx));
     }
 }
 
@@ -34,7 +30,7 @@ void drawPlotSeries(const Document& doc, int page, const OutputContext& ctx, Can
     const TPlotPage& p = doc.pages().at(page);
     for (int i = 0; i < p.Plots.size(); ++i)
         if (p.Plots.at(i).Visible)
-            out.plots[i] = gdiRect(DrawPlotSeries(canvas, doc, page, i, ctx, sel, paper));
+            out.plots[i] = toQRect(DrawPlotSeries(canvas, doc, page, i, ctx, sel, paper));
 }
 
 // The legend pass, after every plot of the page: legends lie above all data and grids.
@@ -43,7 +39,7 @@ void drawLegends(const Document& doc, int page, const OutputContext& ctx, Canvas
     const TPlotPage& p = doc.pages().at(page);
     for (int i = 0; i < p.Plots.size(); ++i) {
         const DeviceRect r = DrawPlotLegend(canvas, doc, page, i, ctx);
-        out.legends[i] = r == DeviceRect{} ? QRect() : gdiRect(r);
+        out.legends[i] = r == DeviceRect{} ? QRect() : toQRect(r);
     }
     canvas.setFont(canvasFont(doc.settings.DefaultTextFont, ctx));
 }

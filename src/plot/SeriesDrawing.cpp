@@ -340,7 +340,7 @@ std::optional<QRect> seriesClipRect(const TPlotBox& plot, const DeviceRect& fram
         t = -kOpenExtent;
         b = kOpenExtent;
     }
-    return QRect(l, t, r - l, b - t);
+    return toQRect(DeviceRect{l, t, r, b});
 }
 
 void seriesCurve(const TDataArray& s, const TPlotBox& plot, std::span<const double> x,

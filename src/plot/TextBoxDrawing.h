@@ -74,15 +74,4 @@ DrawnTexts DrawPageTexts(Canvas& canvas, const TPlotPage& p, const DocumentSetti
 // Idempotent; returns whether anything changed.
 bool layoutTextBoxes(Document& doc, int page);
 
-// A GDI rectangle (right and bottom excluded) as a QRect.
-// QRect keeps its width in an int: both edges may sit at the clamp (±2^30), a span of 2^31,
-// so the width is computed wide and held to the largest a QRect can report.
-inline QRect toQRect(const DeviceRect& r) {
-    const auto span = [](int from, int to) {
-        constexpr std::int64_t widest = std::numeric_limits<int>::max();
-        return int(std::clamp<std::int64_t>(std::int64_t(to) - from, -widest, widest));
-    };
-    return QRect(r.left, r.top, span(r.left, r.right), span(r.top, r.bottom));
-}
-
 } // namespace corvix
