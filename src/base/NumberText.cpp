@@ -195,6 +195,11 @@ std::string formatFixed(double v, int width, int decimals) {
 std::string formatR(double v) {
     if (std::isnan(v) || std::isinf(v))
         return padLeft(nonFinite(v), 23);
+    // Fifteen digits round the largest doubles up past the largest double, to a number that
+    // reads back as infinite: those are written as the largest fifteen digits that read back.
+    constexpr double kLargestWritten = 1.79769313486231e308;
+    if (std::abs(v) > kLargestWritten)
+        v = std::copysign(kLargestWritten, v);
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     std::string s(buf, res.ptr);

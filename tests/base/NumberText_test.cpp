@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace corvix;
 
@@ -63,6 +64,33 @@ TEST(NumberText, Shortest) {
     EXPECT_EQ(formatShortest(0), "0");
     EXPECT_EQ(formatShortest(-120), "-120");
     EXPECT_EQ(formatShortest(1e21), "1E21");
+}
+
+// Every finite double written in the document's R form reads back finite and close: the
+// largest ones are not rounded up past the largest double.
+TEST(NumberText, RFormReadsBackFinite) {
+    const double max = std::numeric_limits<double>::max();
+    const double values[] = {max,
+                             -max,
+                             std::nextafter(max, 0.0),
+                             1.79769313486231e308,
+                             1.7976931348623e308,
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::min(),
+                             5.0,
+                             0.0};
+    for (double v : values) {
+        const std::string text = formatR(v);
+        EXPECT_EQ(text.size(), 23u) << text;
+        // The reader takes the field without its leading blank.
+        const std::optional<double> back =
+            parseCellNumber(std::string_view(text).substr(text.find_first_not_of(' ')));
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_TRUE(std::isfinite(*back)) << text;
+        EXPECT_NEAR(*back, v, std::abs(v) * 1e-14) << text;
+    }
+    EXPECT_EQ(formatR(max), " 1.79769313486231E+0308");
+    EXPECT_EQ(formatR(-max), "-1.79769313486231E+0308");
 }
 
 TEST(NumberText, CellNumberForm) {
