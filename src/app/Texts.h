@@ -144,4 +144,19 @@ inline QString fileWritten(const QString& nativePath) {
     return QStringLiteral("Written %1").arg(nativePath);
 }
 
+// Format > Line Type > Restore Defaults... and Format > Line Styles...
+inline QString restoreLineTypesQuestion() {
+    return QStringLiteral("This will restore all defaults for the set line types (e.g. border "
+                          "lines, axes lines, grid lines etc.)\rDo you want to continue ?");
+}
+inline QString dotNotBelowDash() {
+    return QStringLiteral("Dot length must be less than dash length.");
+}
+inline QString spaceAboveDash() {
+    return QStringLiteral("Space length must be less than or equal to dash length.");
+}
+inline QString negativeLineStyleLength() {
+    return QStringLiteral("Lengths must not be negative.");
+}
+
 } // namespace corvix::texts

@@ -9,6 +9,9 @@ constexpr int kCurveFitHelpTopic = 601;
 constexpr int kFileNotFoundHelpTopic = 603;
 // The image properties dialog.
 constexpr int kImagePropertiesHelpTopic = 910;
+// The line properties and line styles dialogs (Format > Line Type, Format > Line Styles).
+constexpr int kLinePropertiesHelpTopic = 914;
+constexpr int kLineStylesHelpTopic = 915;
 // The open and save file dialogs.
 constexpr int kOpenDialogHelpTopic = 916;
 constexpr int kSaveDialogHelpTopic = 920;

@@ -73,4 +73,12 @@ inline QString yMaxNotAboveYMin() {
     return QStringLiteral("y max must be greater than y min.");
 }
 
+// Format > Line Type and Format > Line Styles.
+inline QString linePropertiesCaption() {
+    return QStringLiteral("Line Properties");
+}
+inline QString lineStylesCaption() {
+    return QStringLiteral("Line Styles");
+}
+
 } // namespace corvix::texts

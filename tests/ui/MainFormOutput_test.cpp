@@ -1,5 +1,6 @@
 // The main window's output commands through their real dialogs: the clipboard copies and
 // their area, the export of pages, all with the virtual printer.
+#include "WhenModal.h"
 #include "ports/VirtualPrinter.h"
 #include "ui/dialogs/TExportForm.h"
 #include "ui/dialogs/TPageCopyExtentsForm.h"
@@ -30,20 +31,7 @@ using namespace corvix;
 
 namespace {
 
-// Runs `step` on the modal dialog of type T once it is up.
-template <class T> void whenModal(std::function<void(T*)> step) {
-    auto* poll = new std::function<void()>();
-    *poll = [poll, step] {
-        auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            QTimer::singleShot(20, *poll);
-            return;
-        }
-        step(dlg);
-        delete poll;
-    };
-    QTimer::singleShot(20, *poll);
-}
+using corvix::testing::whenModal;
 
 struct OutputFixture : ::testing::Test {
     std::unique_ptr<TMainForm> form;

@@ -372,11 +372,11 @@ TEST_F(MainFormFixture, MenuStateFollowsTheRules) {
     form->session().setSelection(Selection{});
     EXPECT_FALSE(hide->isChecked());
 
-    // Submenus: the zoom commands work; the plot and data-set submenus and the line types
+    // Submenus: the zoom commands and the line types work; the plot and data-set submenus
     // have no command that can run yet.
     for (const auto& [menu, sub, enabled] :
          {std::tuple{"&View", "&Zoom", true}, std::tuple{"&Format", "&Plot", false},
-          std::tuple{"&Format", "&Plot Data", false}, std::tuple{"&Format", "Line &Type", false}}) {
+          std::tuple{"&Format", "&Plot Data", false}, std::tuple{"&Format", "Line &Type", true}}) {
         QMenu* m = submenu(QString::fromLatin1(menu), QString::fromLatin1(sub));
         ASSERT_NE(m, nullptr) << sub;
         EXPECT_EQ(m->isEnabled(), enabled) << sub;

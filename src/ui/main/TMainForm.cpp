@@ -108,6 +108,8 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
     setHandler(Cmd::ZoomExtents, [this] { Extents1Click(); });
     for (Cmd c : {Cmd::PageGrid, Cmd::Ruler, Cmd::PrintableArea, Cmd::PlotTreeView})
         setHandler(c, [this, c] { toggleSwitch(c); });
+    // Format: line types, line styles, default font.
+    setStyleHandlers();
 
     connect(session_.get(), &Session::changed, this, &TMainForm::onSessionChanged);
     rebuildTabs();

@@ -109,6 +109,8 @@ class TMainForm : public QMainWindow {
     void buildToolBar();
     void buildCentral();
     void setHandler(Cmd id, std::function<void()> fn);
+    // The Format menu's document-wide drawing settings (TMainFormStyles.cpp).
+    void setStyleHandlers();
     void toggleSwitch(Cmd id);
     void onSessionChanged(unsigned flags);
     void rebuildTabs();
