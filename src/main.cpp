@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Marrick"));
     corvix::TMainForm form;
     form.setStartArgs(corvix::parseStartArgs(words));
+    form.setShowTitleAtStart(true);
     form.show();
     return app.exec();
 }

@@ -36,6 +36,19 @@ inline QString imagePropertiesCaption() {
 inline QString pageCopyExtentsCaption() {
     return QStringLiteral("Clipboard Page Properties");
 }
+inline QString snapSetupCaption() {
+    return QStringLiteral("Snap Setup");
+}
+inline QString pageNameCaption() {
+    return QStringLiteral("Page Name");
+}
+inline QString titleCaption() {
+    return QStringLiteral("CORVIX");
+}
+// The title window's label: the program's version and the document format it writes.
+inline QString titleVersion(int fileVersion) {
+    return QStringLiteral("Version - 18.07.07 - FV") + QString::number(fileVersion);
+}
 inline QString selectListCaption() {
     return QStringLiteral("Select");
 }

@@ -7,6 +7,7 @@
 #include "app/HandOverCommands.h"
 #include "app/ImageCommands.h"
 #include "app/OutputCommands.h"
+#include "app/PageCommands.h"
 #include "app/ShapeCommands.h"
 #include "app/TextCommands.h"
 #include "app/Texts.h"
@@ -20,8 +21,11 @@
 #include "ui/dialogs/TExportForm.h"
 #include "ui/dialogs/TInsertTextForm.h"
 #include "ui/dialogs/TPageCopyExtentsForm.h"
+#include "ui/dialogs/TPageNameForm.h"
 #include "ui/dialogs/TPictureForm.h"
 #include "ui/dialogs/TShapeForm.h"
+#include "ui/dialogs/TSnapSetupForm.h"
+#include "ui/dialogs/TTitleForm.h"
 #include "ui/main/Icons.h"
 #include "ui/main/QtPrintPort.h"
 #include "ui/main/WaitCursor.h"
@@ -97,6 +101,9 @@ TMainForm::TMainForm(std::unique_ptr<PrinterPort> printer, QWidget* parent)
                    [this, i] { fileCommand([i](FileContext& c) { FileHistoryClick(c, i); }); });
     setHandler(Cmd::InsertShape, [this] { Shape1Click(); });
     setHandler(Cmd::InsertImage, [this] { Image1Click(); });
+    setHandler(Cmd::SnapSetup, [this] { SnapSetup1Click(); });
+    setHandler(Cmd::PageName, [this] { PageName1Click(); });
+    setHandler(Cmd::About, [this] { About1Click(); });
     setHandler(Cmd::GetHandedOverData, [this] { getHandedOverData(); });
     setHandler(Cmd::RunMode, [this] { setRunMode(action(Cmd::RunMode)->isChecked()); });
     // The run mode pulls handed-over data once a second.
@@ -719,12 +726,42 @@ void TMainForm::showEvent(QShowEvent* e) {
     if (firstShow_) {
         firstShow_ = false;
         session_->setViewport(paintBox_->size(), paintBox_->logicalDpiX());
+        if (showTitleAtStart_)
+            TitleForm()->show();
         // At first show, so that a warning about the template has a window to belong to.
         loadDefaultTemplate(*settings_, *prompter_, seriesTemplates_);
         // Once the window is on the screen, so that a question of the hand-over is asked
         // over the page rather than over an empty screen.
         QTimer::singleShot(0, this, [this] { processStartArgs(); });
     }
+}
+
+void TMainForm::SnapSetup1Click() {
+    corvix::SnapSetup1Click(*session_, [this](const SnapSettings& snap) {
+        TSnapSetupForm form(nullptr, this);
+        return form.run(snap);
+    });
+    paintBox_->update();
+}
+
+void TMainForm::PageName1Click() {
+    corvix::PageName1Click(*session_, [this](const QString& name) {
+        TPageNameForm form(nullptr, this);
+        return form.run(name);
+    });
+}
+
+TTitleForm* TMainForm::TitleForm() {
+    if (!titleForm_)
+        titleForm_ = new TTitleForm(nullptr, this);
+    return titleForm_;
+}
+
+void TMainForm::About1Click() {
+    TTitleForm* title = TitleForm();
+    // The start-up window may still be up: it is shown again, now modally.
+    title->hide();
+    title->exec();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

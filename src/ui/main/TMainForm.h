@@ -33,6 +33,7 @@ namespace corvix {
 
 class TExportForm;
 class TImportForm;
+class TTitleForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -87,6 +88,14 @@ class TMainForm : public QMainWindow {
     CommandContext commandContext() const;
     void Paste1Click();
 
+    // The page grid and the page name; the title window, at start-up (when asked) and by
+    // Help > About.
+    void SnapSetup1Click();
+    void PageName1Click();
+    void About1Click();
+    void setShowTitleAtStart(bool on) { showTitleAtStart_ = on; }
+    TTitleForm* TitleForm(); // made on first use, kept for the run
+
     // Commands of the view.
     void Page1Click();
     void PageWidth1Click();
@@ -134,6 +143,8 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<PrintPort> print_;
     TImportForm* importForm_ = nullptr;
     TExportForm* exportForm_ = nullptr;
+    TTitleForm* titleForm_ = nullptr;
+    bool showTitleAtStart_ = false;
     SeriesTemplateList seriesTemplates_;
     QHash<int, QAction*> actions_;
     QHash<int, std::function<void()>> handlers_;
