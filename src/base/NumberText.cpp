@@ -1,5 +1,6 @@
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,38 @@ std::string trimFraction(std::string s) {
     if (!s.empty() && s.back() == '.')
         s.pop_back();
     return s;
+}
+
+// For a well-formed number without sign that does not fit a double: whether it is too large
+// (its decimal order is above zero) rather than too small.
+bool tooLargeForDouble(std::string_view body) {
+    const size_t e = body.find_first_of("eE");
+    const std::string_view mantissa = body.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        size_t i = e + 1;
+        const bool negative = i < body.size() && body[i] == '-';
+        if (i < body.size() && (body[i] == '+' || body[i] == '-'))
+            ++i;
+        for (; i < body.size(); ++i)
+            exponent = std::min<long long>(exponent * 10 + (body[i] - '0'), 1'000'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    const size_t point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    long long order = 0;
+    if (const size_t first = whole.find_first_not_of('0'); first != std::string_view::npos) {
+        order = static_cast<long long>(whole.size() - first) - 1;
+    } else {
+        const std::string_view fraction =
+            point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+        const size_t zeros = fraction.find_first_not_of('0');
+        if (zeros == std::string_view::npos)
+            return false; // zero
+        order = -static_cast<long long>(zeros) - 1;
+    }
+    return order + exponent > 0;
 }
 
 } // namespace
@@ -138,10 +171,9 @@ std::optional<double> parseCellNumber(std::string_view t) {
     double value = 0.0;
     auto res = std::from_chars(body.data(), body.data() + body.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone on overflow or underflow; decide by the exponent.
-        const auto e = body.find_first_of("eE");
-        const bool hugeExp = e != std::string_view::npos && body[e + 1] != '-';
-        value = hugeExp ? HUGE_VAL : 0.0;
+        // from_chars leaves the value alone on overflow or underflow: decide by the number's
+        // decimal order (a 400-digit integer is as large as 1E400).
+        value = tooLargeForDouble(body) ? HUGE_VAL : 0.0;
     } else if (res.ec != std::errc() || res.ptr != body.data() + body.size()) {
         return std::nullopt;
     }

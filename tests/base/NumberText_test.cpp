@@ -93,6 +93,35 @@ TEST(NumberText, RFormReadsBackFinite) {
     EXPECT_EQ(formatR(-max), "-1.79769313486231E+0308");
 }
 
+// Numbers beyond a double read by their size: too large is infinite, too small is zero, as
+// their decimal order says (not only their exponent).
+TEST(NumberText, NumbersBeyondADoubleReadByTheirOrder) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string big = "1" + std::string(399, '0');
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const std::pair<std::string, double> rows[] = {
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {big, inf},
+        {"-" + big, -inf},
+        {big + ".5e-10", inf},
+        {big + "e-390", 1e9},
+        {"1e-400", 0.0},
+        {tiny, 0.0},
+        {"000" + tiny.substr(1) + "e10", 0.0},
+        {"0.001e99999999999999999999", inf},
+        {"5e-99999999999999999999", 0.0},
+    };
+    for (const auto& [text, expected] : rows) {
+        const std::optional<double> v = parseCellNumber(std::string_view(text));
+        ASSERT_TRUE(v.has_value()) << text;
+        if (std::isinf(expected))
+            EXPECT_EQ(*v, expected) << text;
+        else
+            EXPECT_DOUBLE_EQ(*v, expected) << text;
+    }
+}
+
 TEST(NumberText, CellNumberForm) {
     struct Row {
         const char* text;
