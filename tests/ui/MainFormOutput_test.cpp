@@ -1,7 +1,8 @@
 // The main window's output commands through their real dialogs: the clipboard copies and
 // their area, the export of pages, all with the virtual printer.
-#include "WhenModal.h"
 #include "ports/VirtualPrinter.h"
+#include "ui/MainFormFixture.h"
+#include "ui/WhenModal.h"
 #include "ui/dialogs/TExportForm.h"
 #include "ui/dialogs/TPageCopyExtentsForm.h"
 #include "ui/main/TMainForm.h"
@@ -36,10 +37,8 @@ using corvix::testing::whenModal;
 struct OutputFixture : ::testing::Test {
     std::unique_ptr<TMainForm> form;
     void SetUp() override {
-        form = std::make_unique<TMainForm>(std::make_unique<VirtualPrinter>());
-        form->resize(900, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = corvix::testing::shownMainForm();
+        ASSERT_TRUE(form);
         form->session().edit(ChangeContent, [](Document& d) {
             TTextBox t(QStringLiteral("Pressure over time"));
             t.XOrig = 30;

@@ -1,6 +1,7 @@
 // Snap Setup, Page Name and About from the main window's menus and tool bar, through their
 // real dialogs; the title window at start-up when the program asks for it.
 #include "ports/VirtualPrinter.h"
+#include "ui/MainFormFixture.h"
 #include "ui/WhenModal.h"
 #include "ui/dialogs/TPageNameForm.h"
 #include "ui/dialogs/TSnapSetupForm.h"
@@ -28,11 +29,8 @@ namespace {
 struct PageCommandsFixture : ::testing::Test {
     std::unique_ptr<TMainForm> form;
     void SetUp() override {
-        form = std::make_unique<TMainForm>(std::make_unique<VirtualPrinter>());
-        form->resize(900, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QCoreApplication::processEvents();
+        form = corvix::testing::shownMainForm();
+        ASSERT_TRUE(form);
     }
 };
 

@@ -1,8 +1,9 @@
 // The line properties and line styles dialogs without exec(), their preview, and the Format
 // menu's line type, line style and default font commands through the real dialogs.
-#include "WhenModal.h"
 #include "plot/RecordingCanvas.h"
 #include "ports/VirtualPrinter.h"
+#include "ui/MainFormFixture.h"
+#include "ui/WhenModal.h"
 #include "ui/dialogs/TLineStylesForm.h"
 #include "ui/dialogs/TPenForm.h"
 #include "ui/main/TMainForm.h"
@@ -192,10 +193,8 @@ TEST(LineStylesForm, OkRefusesUntilTheLengthsFit) {
 struct StyleCommandsFixture : ::testing::Test {
     std::unique_ptr<TMainForm> form;
     void SetUp() override {
-        form = std::make_unique<TMainForm>(std::make_unique<VirtualPrinter>());
-        form->resize(900, 700);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = corvix::testing::shownMainForm();
+        ASSERT_TRUE(form);
     }
     const DocumentSettings& settings() { return form->session().doc().settings; }
 };

@@ -1,7 +1,7 @@
 #include "ui/dialogs/TSnapSetupForm.h"
 
-#include "ports/HelpTopics.h"
 #include "base/Rounding.h"
+#include "ports/HelpTopics.h"
 #include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QCheckBox>

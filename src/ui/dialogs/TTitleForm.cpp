@@ -1,7 +1,7 @@
 #include "ui/dialogs/TTitleForm.h"
 
-#include "ports/HelpTopics.h"
 #include "model/Document.h"
+#include "ports/HelpTopics.h"
 #include "ui/Texts.h"
 #include <QBoxLayout>
 #include <QKeyEvent>
