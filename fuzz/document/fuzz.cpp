@@ -4,12 +4,12 @@
 // once, as an export draws it, onto a canvas that only counts: whatever numbers the file
 // holds, the drawing work must stay bounded by the device and the size of the input, so a
 // page that would take minutes to draw is reported like a crash.
+#include "../FuzzApp.h"
 #include "io/DocumentFile.h"
 #include "plot/AxisRanges.h"
 #include "plot/MeasuringCanvas.h"
 #include "plot/PageLayout.h"
 #include "plot/PageRenderer.h"
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,19 +20,6 @@ namespace {
 void check(bool ok) {
     if (!ok)
         std::abort();
-}
-
-// Text is measured with real fonts, which need a GUI application; one for the whole run.
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "fuzz_document";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = nullptr;
-    if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
-    }
 }
 
 // Counts what drawing asks of a canvas and stops the run, like a crash, past the bounds: a
@@ -104,7 +91,7 @@ std::int64_t objectsOn(const Document& doc, int page) {
 // Lays out and draws every page as an export does (the stored ranges as they stand), then
 // the first page again as the window shows it on opening (its plots re-ranged first).
 void drawPages(Document doc, std::size_t inputSize) {
-    ensureApp();
+    ensureFuzzApp("fuzz_document");
     const OutputContext ctx = OutputContext::printer(600, 600, 100, 100);
     const auto input = static_cast<std::int64_t>(inputSize);
     auto drawPage = [&](int page) {

@@ -3,9 +3,9 @@
 // readers), the rest is the file. Checks what the page relies on: a decoded picture is
 // never empty and never larger than the limit, it keeps the kind asked for, and every
 // failure carries a message. The printer's opaque copy is made of each picture too.
+#include "../FuzzApp.h"
 #include "io/PictureLoader.h"
 #include "plot/ImageDrawing.h"
-#include <QGuiApplication>
 #include <QImageReader>
 #include <cstdint>
 #include <cstdlib>
@@ -22,15 +22,8 @@ void check(bool ok) {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 void ensureApp() {
-    static int argc = 1;
-    static char name[] = "fuzz_pictures";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = nullptr;
-    if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(quiet);
-        app = new QGuiApplication(argc, argv);
+    qInstallMessageHandler(quiet);
+    if (ensureFuzzApp("fuzz_pictures")) {
         // Small limits keep each run fast and within the fuzzer's memory.
         QImageReader::setAllocationLimit(64);
     }

@@ -3,10 +3,10 @@
 // Checks what hit tests and the page extents rely on: the drawn rectangle is ordered and
 // holds the reference point, layout and drawing agree, the canvas font is the box font
 // again afterwards, and nothing is written outside the clamped coordinate range.
+#include "../FuzzApp.h"
 #include "plot/RecordingCanvas.h"
 #include "plot/RichText.h"
 #include "plot/TextBoxDrawing.h"
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,19 +17,6 @@ namespace {
 void check(bool ok) {
     if (!ok)
         std::abort();
-}
-
-// Text is measured with real fonts, which need a GUI application; one for the whole run.
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "fuzz_textbox";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = nullptr;
-    if (!app) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(argc, argv);
-    }
 }
 
 constexpr int kLimit = 1 << 30;
@@ -45,7 +32,7 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 8 || size > 4096)
         return 0;
-    ensureApp();
+    ensureFuzzApp("fuzz_textbox");
     std::int32_t angle;
     std::memcpy(&angle, data, 4);
     // Mostly the angles people type, sometimes anything at all.

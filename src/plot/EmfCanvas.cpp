@@ -731,7 +731,10 @@ std::vector<quint32> textAdvances(const QFont& font, const QString& text,
         measured += len;
         return m.horizontalAdvance(text.mid(from, len));
     };
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    // Only a long text is cut into pieces, so only it needs its character boundaries.
+    std::optional<QTextBoundaryFinder> graphemes;
+    if (n > kWholeUpTo)
+        graphemes.emplace(QTextBoundaryFinder::Grapheme, text);
     double base = 0;        // width of the pieces before `start`
     qsizetype start = 0;    // first unit of the current piece
     qsizetype pieceEnd = n; // one past its last unit
@@ -742,8 +745,8 @@ std::vector<quint32> textAdvances(const QFont& font, const QString& text,
         if (end < n) {
             // Back to the last character boundary inside the piece, when there is one.
             for (qsizetype at = end; at > from; --at) {
-                graphemes.setPosition(static_cast<int>(at));
-                if (graphemes.isAtBoundary()) {
+                graphemes->setPosition(static_cast<int>(at));
+                if (graphemes->isAtBoundary()) {
                     end = at;
                     break;
                 }
